@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegExpValidator>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace DeviceFormRules;
@@ -273,6 +274,13 @@ void AddDevicePage::changeEvent(QEvent *event)
 
 void AddDevicePage::keyPressEvent(QKeyEvent *event)
 {
+    // Frameless: Escape is the window's only close besides "cancel", and does
+    // what it does (nothing while a query runs, when "cancel" is disabled).
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (!event->isAutoRepeat())
+            m_cancelButton->click();
+        return;
+    }
     // The editors pass these keys on; the form answers them as a dialog does.
     if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
         || (event->modifiers() & ~Qt::KeypadModifier)) {
@@ -283,6 +291,15 @@ void AddDevicePage::keyPressEvent(QKeyEvent *event)
     QPushButton *button = focused && isAncestorOf(focused) ? focused : m_saveButton;
     if (button->isVisible() && button->isEnabled() && !event->isAutoRepeat())
         button->click();
+}
+
+void AddDevicePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window remembers the button that closed it last ("cancel", "save"):
+    // each opening starts on the first field instead, so that Return saves.
+    if (!event->spontaneous())
+        m_nameEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void AddDevicePage::resetForm()
@@ -311,8 +328,11 @@ void AddDevicePage::resetForm()
     m_loggedInDeviceId = 0;
     m_loginDevice = DEVICE();
     m_replySucceeded = false;
+    m_countsFromReply = false;
     setStatusText(QString());
     m_statusLabel->hide();
+    // The next device (after "save and continue") starts on the first field too.
+    m_nameEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void AddDevicePage::setMode(int mode)
@@ -377,6 +397,7 @@ void AddDevicePage::loadDevice(int deviceId)
     m_intelligentEdit->setText(QString::number(device.intelligentCodeNum));
     m_loadedDevice = device;
     m_replySucceeded = false;
+    m_countsFromReply = false;
 }
 
 void AddDevicePage::setDeviceStyle(int style)
@@ -528,15 +549,38 @@ void AddDevicePage::getDeviceMsgSlot()
     m_queried = true;
     DEVICE form;
     fillDevice(&form);
-    startQuery(form, m_loggedInDeviceId != form.deviceId);
-    if (m_loggedInDeviceId != form.deviceId) {
-        m_loggedInDeviceId = form.deviceId;
-        m_loginDevice = form;
-    }
+    startQuery(form);
 }
 
-void AddDevicePage::startQuery(const DEVICE &form, bool login)
+void AddDevicePage::startQuery(const DEVICE &form)
 {
+    CCommon *bridge = CCommon::Instance();
+    bool login = true;
+    int id = form.deviceId;
+    if (m_mode == Modifying) {
+        // The login loop holds the device's session at its stored address, and
+        // only while it is logged in: a query of another address (a device that
+        // moved) under that session would ask the old address, and its answers
+        // would be mixed with the loop's. Such a query logs in on its own.
+        DEVICE stored;
+        login = !bridge->getDevice(&stored, m_modifyDeviceId) || !sameAddress(form, stored)
+                || bridge->getDeviceStatus(m_modifyDeviceId) != 1;
+        if (login) {
+            id = bridge->getMaxDeviceId() + 1;
+            m_probeDevice = form;
+            m_probeDevice.deviceId = id;
+            m_probing = true;
+        }
+    } else {
+        // A login of another address is no session to ask: log the typed one in.
+        login = m_loggedInDeviceId != form.deviceId || !sameAddress(form, m_loginDevice);
+        if (login) {
+            m_loggedInDeviceId = form.deviceId;
+            m_loginDevice = form;
+        }
+    }
+    m_queryCode = login ? 401 : 402;
+    m_queryId = id;
     m_waitingForReply = true;
     m_replySucceeded = false;
     m_busy->startBusy(1000);
@@ -544,27 +588,44 @@ void AddDevicePage::startQuery(const DEVICE &form, bool login)
     m_busy->show();
     setFormEnabled(false);
     m_queryDevice = form;
-    CCommon *bridge = CCommon::Instance();
-    const QString id = QString::number(form.deviceId);
+    const QString idText = QString::number(id);
     int style = form.style.toInt();
     int addingMode = form.addingMode.toInt();
     int port = form.port;
     int manufacturer = form.manufactory;
-    qCInfo(lcResource) << "device query" << (login ? 401 : 402) << "for" << id << form.ip << form.port;
+    qCInfo(lcResource) << "device query" << m_queryCode << "for" << idText << form.ip << form.port;
     if (login)
-        bridge->loginDevice(id, &style, &addingMode, &port, form.ip, form.user, form.passwd, &manufacturer,
+        bridge->loginDevice(idText, &style, &addingMode, &port, form.ip, form.user, form.passwd, &manufacturer,
                             m_lastReplyOption);
     else
-        bridge->getDeviceInfo(id, style, form.user, form.passwd, form.ip, port, addingMode, 0);
+        bridge->getDeviceInfo(idText, style, form.user, form.passwd, form.ip, port, addingMode, 0);
 }
 
-int AddDevicePage::expectedReplyId() const
+void AddDevicePage::endProbe()
 {
-    if (m_mode == Modifying)
-        return m_modifyDeviceId;
-    if (m_mode == Adding)
-        return CCommon::Instance()->getMaxDeviceId() + 1;
-    return 0;
+    if (!m_probing)
+        return;
+    m_probing = false;
+    int style = m_probeDevice.style.toInt();
+    int port = m_probeDevice.port;
+    CCommon::Instance()->logoutDevice(&style, &port, m_probeDevice.ip, QString::number(m_probeDevice.deviceId));
+}
+
+void AddDevicePage::clearCounts()
+{
+    m_serialEdit->clear();
+    m_videoInEdit->setText(QStringLiteral("0"));
+    m_alarmInEdit->setText(QStringLiteral("0"));
+    m_countsFromReply = false;
+}
+
+void AddDevicePage::clearCountsUnlessFor(const DEVICE &connection)
+{
+    // An unanswered query proves nothing about the device: what the form
+    // showed (the stored device's, the operator's, this address's last
+    // answer) stays; another address's answer describes another device.
+    if (m_countsFromReply && !sameAddress(m_countsFrom, connection))
+        clearCounts();
 }
 
 void AddDevicePage::receiveDeviceNoticeSlot(void *p)
@@ -573,11 +634,11 @@ void AddDevicePage::receiveDeviceNoticeSlot(void *p)
         return;
     auto *notice = static_cast<DEVICENOTICE *>(p);
     NoticeHold hold(notice);
-    if (notice->type != 401 && notice->type != 402)
+    if (notice->type != m_queryCode)
         return;
     bool ok = false;
     const int id = notice->deviceId.toInt(&ok);
-    if (!ok || id != expectedReplyId())
+    if (!ok || id != m_queryId)
         return;
 
     m_waitingForReply = false;
@@ -590,14 +651,18 @@ void AddDevicePage::receiveDeviceNoticeSlot(void *p)
         m_videoInEdit->setText(QString::number(notice->channel));
         m_alarmInEdit->setText(QString::number(notice->value2));
         m_replySucceeded = true;
+        m_countsFrom = m_queryDevice;
+        m_countsFromReply = true;
     } else {
-        m_serialEdit->clear();
-        m_videoInEdit->setText(QStringLiteral("0"));
-        m_alarmInEdit->setText(QStringLiteral("0"));
+        if (isTimeoutResult(notice->result))
+            clearCountsUnlessFor(m_queryDevice);
+        else
+            clearCounts();
         m_replySucceeded = false;
     }
     m_lastReplyOption = notice->option;
     setStatusText(queryStatusText(notice->result));
+    endProbe();
     finishPendingSave();
 }
 
@@ -606,19 +671,18 @@ void AddDevicePage::connectTimeOutSlot()
     m_busy->stopBusy();
     m_waitingForReply = false;
     m_replySucceeded = false;
+    endProbe();
     if (!m_pendingSave && !m_pendingSaveAndContinue) {
         m_busy->hide();
         enableAfterTimeout();
         YMessageBox::showMessage(this, tr("Timeout"), tr("Connection failure!"), YMessageBox::Ok);
         return;
     }
-    // A timed-out save goes on without the device's counts; a reply that comes
-    // later finds nothing waiting.
+    // A timed-out save goes on without the device's answer (a modification
+    // keeps what is stored); a reply that comes later finds nothing waiting.
     m_queried = false;
     m_busy->hide();
-    m_serialEdit->clear();
-    m_videoInEdit->setText(QStringLiteral("0"));
-    m_alarmInEdit->setText(QStringLiteral("0"));
+    clearCountsUnlessFor(m_queryDevice);
     enableAfterTimeout();
     commitPendingSave(false);
 }
@@ -651,6 +715,7 @@ void AddDevicePage::cancelSlot()
         int port = m_loginDevice.port;
         CCommon::Instance()->logoutDevice(&style, &port, m_loginDevice.ip, QString::number(m_loggedInDeviceId));
     }
+    endProbe();
     hide();
     m_saveButton->setEnabled(true);
     m_modifyDeviceId = 0;
@@ -691,14 +756,14 @@ void AddDevicePage::saveSlot()
             writeNow = true;
             connectionUnchanged = true;
         } else {
-            startQuery(form, !modifying);
+            startQuery(form);
             return;
         }
     } else if (connectionAlike(form, m_queryDevice)) {
         writeNow = true;
         connectionUnchanged = modifying && connectionAlike(m_queryDevice, m_loadedDevice);
     } else {
-        startQuery(form, false);
+        startQuery(form);
         return;
     }
     if (!writeNow)
@@ -729,11 +794,11 @@ void AddDevicePage::saveAndAddContinueSlot()
     m_pendingSaveAndContinue = true;
     m_pendingSave = false;
     if (!m_queried) {
-        startQuery(form, true);
+        startQuery(form);
         return;
     }
     if (!connectionAlikeWithName(form, m_queryDevice)) {
-        startQuery(form, false);
+        startQuery(form);
         return;
     }
     m_queried = false;

@@ -67,8 +67,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
-    // Return or Enter presses the button that has the keyboard, elsewhere "save".
+    // Return or Enter presses the button that has the keyboard, elsewhere
+    // "save"; Escape presses "cancel".
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void initUi();
@@ -78,7 +80,15 @@ private:
     bool passesFormChecks(bool checkPortRange);
     // Shows the duplicate message; false when refused.
     bool passesDuplicateChecks(const DEVICE &form, bool modifying);
-    void startQuery(const DEVICE &form, bool login);
+    // Asks the device the form names: a 402 over a session already logged in
+    // at the form's address, otherwise a login (401) at what was typed.
+    void startQuery(const DEVICE &form);
+    // Logs out the login a modification's query made under a spare id.
+    void endProbe();
+    // The serial number and counts shown stay after a timeout unless another
+    // connection's reply put them there.
+    void clearCountsUnlessFor(const DEVICE &connection);
+    void clearCounts();
     void finishPendingSave();
     // Stores the device a waiting save asked for, then hides the page (Save) or
     // clears the form (Save and continue; also after Save when resetAfterClose).
@@ -89,7 +99,6 @@ private:
     bool commitModification(bool replyCounts);
     void showWriteFailure();
     void enableAfterTimeout();
-    int expectedReplyId() const;
 
     int m_deviceStyle = 0;
     QLabel *m_statusLabel = nullptr;
@@ -115,6 +124,19 @@ private:
     DEVICE m_queryDevice;
     // What the dialog's own 401 logged in (cancel logs exactly this out).
     DEVICE m_loginDevice;
+    // The outstanding query: its code and the id it went under. Only that
+    // code's reply for that id answers it (the login loop's replies for the
+    // same device id are not the dialog's).
+    int m_queryCode = 0;
+    int m_queryId = 0;
+    // A modification's query of an address the device is not logged in at:
+    // a login under the next free id, logged out once answered or given up.
+    DEVICE m_probeDevice;
+    bool m_probing = false;
+    // The connection whose reply filled the serial number and counts; unset
+    // while they are the stored device's, typed, or empty.
+    DEVICE m_countsFrom;
+    bool m_countsFromReply = false;
     int m_lastReplyOption = -1;
 
     QLabel *m_background = nullptr;

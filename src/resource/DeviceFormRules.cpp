@@ -80,6 +80,16 @@ bool connectionAlike(const DEVICE &a, const DEVICE &b)
     return sameLogin(a, b);
 }
 
+bool sameAddress(const DEVICE &a, const DEVICE &b)
+{
+    return a.addingMode == b.addingMode && a.ip == b.ip && a.port == b.port && a.manufactory == b.manufactory;
+}
+
+bool isTimeoutResult(int result)
+{
+    return result == -9997 || result == -9930;
+}
+
 bool connectionAlikeWithName(const DEVICE &a, const DEVICE &b)
 {
     return connectionAlike(a, b) && a.name == b.name;

@@ -45,6 +45,10 @@ QString queryStatusText(int result);
 
 // Login style, address, port, user, password and manufacturer alike.
 bool connectionAlike(const DEVICE &a, const DEVICE &b);
+// Login style, address, port and manufacturer alike: a session of one reaches the other's device.
+bool sameAddress(const DEVICE &a, const DEVICE &b);
+// The reply results that say the device did not answer in time (status "Timeout").
+bool isTimeoutResult(int result);
 bool connectionAlikeWithName(const DEVICE &a, const DEVICE &b);
 
 // "NVR" in any case.

@@ -94,6 +94,8 @@ HasManageDeviceWidget::HasManageDeviceWidget(QWidget *parent)
             Qt::QueuedConnection);
     connect(m_searchButton, &SearchButton::searchButtonClicked, this, &HasManageDeviceWidget::search,
             Qt::QueuedConnection);
+    // The picture button takes no keyboard: Return in the field searches as it does.
+    connect(m_searchEdit, &QLineEdit::returnPressed, this, [this] { search(true); }, Qt::QueuedConnection);
     connect(m_searchEdit, &QLineEdit::textChanged, this, &HasManageDeviceWidget::resetFocusRecord,
             Qt::QueuedConnection);
     connect(m_addPage.get(), &AddDevicePage::deviceTableChanged, this, &HasManageDeviceWidget::deviceTableChangedSlot,

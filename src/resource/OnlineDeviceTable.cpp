@@ -12,6 +12,7 @@
 #include "widgets/YHeaderView.h"
 #include "widgets/YMessageBox.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHash>
 #include <QHeaderView>
@@ -186,8 +187,19 @@ void OnlineDeviceTable::addRecords(const char *records, int count)
         auto *box = new CheckBox(QString::number(row + 1), this);
         connect(box, &CheckBox::stateChanged, this, &OnlineDeviceTable::selectItemListSlot);
         setCellWidget(row, 0, box);
+        placeInTabOrder(box);
         m_rowBoxes.append(box);
     }
+}
+
+void OnlineDeviceTable::placeInTabOrder(CheckBox *box)
+{
+    // A new widget comes last in its window's Tab chain, after every control
+    // of every page: each row follows the one above it, the first one the
+    // panel's buttons, where the operator sees the table.
+    QWidget *previous = m_rowBoxes.isEmpty() ? m_tabPredecessor.data() : m_rowBoxes.last()->findChild<QCheckBox *>();
+    if (QCheckBox *tick = box->findChild<QCheckBox *>(); previous && tick)
+        setTabOrder(previous, tick);
 }
 
 DEVICE OnlineDeviceTable::deviceOfRow(int row) const

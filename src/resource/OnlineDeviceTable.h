@@ -7,6 +7,7 @@
 #include "records/SharedRecords.h"
 
 #include <QList>
+#include <QPointer>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -32,6 +33,9 @@ public:
     YHeaderView *checkHeader() const { return m_header; }
     // How long a pass may wait for its reply (tests shorten it).
     void setReplyTimeoutMs(int ms) { m_replyTimer.setInterval(ms); }
+    // The control after which Tab reaches the rows' tick boxes (the table
+    // itself takes no keyboard; its boxes are made long after the page).
+    void setTabPredecessor(QWidget *widget) { m_tabPredecessor = widget; }
 
 signals:
     void refreshSuccessful();
@@ -58,6 +62,7 @@ private:
     void addRecords(const char *records, int count);
     DEVICE deviceOfRow(int row) const;
     void updateHeaderState();
+    void placeInTabOrder(CheckBox *box);
     void uncheckAll();
     void setHeaderLabels();
 
@@ -67,6 +72,7 @@ private:
     int m_searchKind = 0;
     int m_searchPass = 1;
     QList<CheckBox *> m_rowBoxes;
+    QPointer<QWidget> m_tabPredecessor;
     QList<DEVICE> m_selectedDevices;
     BusyWidget *m_busy = nullptr;
     YHeaderView *m_header = nullptr;

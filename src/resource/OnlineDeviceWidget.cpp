@@ -34,6 +34,7 @@ OnlineDeviceWidget::OnlineDeviceWidget(QWidget *parent) : QWidget(parent)
         button->setStyleSheet(buttonStyle);
     }
     m_table = new OnlineDeviceTable(this);
+    m_table->setTabPredecessor(m_refreshButton);
     auto *top = new QHBoxLayout;
     top->addWidget(m_caption);
     top->addStretch();

@@ -125,7 +125,7 @@ QList<Entry> entries(const char *windowBlock)
     for (int i = 0; i < count; ++i) {
         const char *entry = entryAt(windowBlock, i);
         list.append({QString::fromLocal8Bit(readText(entry + kEntryAddress, kAddressSize)),
-                     readInt(entry + kEntryChannel)});
+                     readInt(entry + kEntryChannel), readInt(entry + kEntryPort)});
     }
     return list;
 }

@@ -45,7 +45,11 @@ struct Entry
 {
     QString address;
     int channel = 0; // 0-based
-    bool operator==(const Entry &other) const { return address == other.address && channel == other.channel; }
+    int port = 0;
+    bool operator==(const Entry &other) const
+    {
+        return address == other.address && channel == other.channel && port == other.port;
+    }
 };
 
 // The window's sources for a plan-view layout, by 1-based window number.

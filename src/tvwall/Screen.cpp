@@ -4,6 +4,7 @@
 #include "tvwall/SplitLayout.h"
 #include "tvwall/TvWallManage.h"
 #include "tvwall/Window.h"
+#include "tvwall/WindowSource.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
@@ -22,6 +23,15 @@ Screen::Screen(QWidget *parent) : QWidget(parent), m_entries(kWindows)
     m_grid->addWidget(m_windows.first(), 0, 0);
     m_windows.first()->show();
     connect(this, &Screen::signalPresetPointMsg, TvWallManage::Instance(), &TvWallManage::signalPresetPointMsg);
+    if (CCommon::hasInstance()) {
+        // The windows name their channels: a renamed, added or deleted device changes the words.
+        CCommon *bridge = CCommon::Instance();
+        connect(bridge, &CCommon::deviceTableChanged, this, &Screen::refreshTexts);
+        connect(bridge, &CCommon::signalModifyDevice, this, &Screen::refreshTexts);
+        connect(bridge, &CCommon::signalModifyChannel, this, &Screen::refreshTexts);
+        connect(bridge, &CCommon::signalAddDevice, this, &Screen::refreshTexts);
+        connect(bridge, &CCommon::signalDeleteDevice, this, &Screen::refreshTexts);
+    }
 }
 
 void Screen::splitScreen(int n)
@@ -54,10 +64,24 @@ void Screen::setWindowInfo(const char *block)
     if (index < 0 || index >= kWindows)
         return;
     m_entries[index] = DecoderBlocks::entries(block);
+    showText(index);
+}
+
+void Screen::showText(int index)
+{
+    const CCommon *bridge = CCommon::hasInstance() ? CCommon::Instance() : nullptr;
     QString text;
     for (const DecoderBlocks::Entry &entry : qAsConst(m_entries[index]))
-        text += entry.address + QLatin1Char(':') + QString::number(entry.channel + 1) + QLatin1Char('\n');
+        text += WindowSource::label(bridge, entry) + QLatin1Char('\n');
     m_windows[index]->setText(text);
+}
+
+void Screen::refreshTexts()
+{
+    for (int index = 0; index < kWindows; ++index) {
+        if (!m_entries[index].isEmpty())
+            showText(index);
+    }
 }
 
 int Screen::windowAt(const QPoint &pos) const
@@ -77,11 +101,9 @@ void Screen::mousePressEvent(QMouseEvent *event)
             m_selected = number;
             const QList<DecoderBlocks::Entry> &sources = m_entries[number - 1];
             if (!sources.isEmpty() && CCommon::hasInstance()) {
-                CCommon *bridge = CCommon::Instance();
-                const int deviceId = bridge->getDeviceIdByIp(sources.first().address);
-                const int channelId = bridge->getChannelId(deviceId, sources.first().channel + 1);
-                if (channelId != -1)
-                    emit signalPresetPointMsg(QStringLiteral("%1").arg(channelId, 6, 10, QLatin1Char('0')),
+                CHANNEL channel;
+                if (WindowSource::channelOf(*CCommon::Instance(), sources.first(), &channel))
+                    emit signalPresetPointMsg(QStringLiteral("%1").arg(channel.channelId, 6, 10, QLatin1Char('0')),
                                               event->x(), event->y());
             }
             update();

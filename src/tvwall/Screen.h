@@ -1,6 +1,7 @@
 #pragma once
 // The picture of one decoder output inside a wall screen: up to 36 windows in
-// one of the decoder's layouts, each listing the sources the decoder reports.
+// one of the decoder's layouts, each listing the sources the decoder reports
+// by their channels' names.
 // A press on a window names its first source's channel to the PTZ panels.
 
 #include "tvwall/DecoderBlocks.h"
@@ -41,6 +42,8 @@ protected:
 
 private:
     void updateHighlight();
+    void showText(int index);
+    void refreshTexts();
 
     QVector<Window *> m_windows;
     // Parsed sources per window: a few lines, not 36 blocks of 80 kB.

@@ -478,12 +478,14 @@ void GuestEditWindow::resetForm()
     m_sourcePicturePath.clear();
     m_capturedImage = QImage();
     m_photoFrame->clear();
+    // Guests come in groups: the next one is most often of the same
+    // organisation and unit, which the operator would otherwise pick again.
+    const int organisation = m_record.org;
     m_record = perinfo();
+    m_record.org = organisation;
     m_nameEdit->clear();
     m_sexBox->setCurrentIndex(0);
-    showOrganisation(tr("Please Select"));
     m_numberEdit->clear();
-    m_unitEdit->clear();
     if (m_blackMode)
         setBlackMode(true);
 }

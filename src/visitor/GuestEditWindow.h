@@ -83,6 +83,7 @@ private:
     void closeDialog();
     // Posts the stored person's feature and waits for the library's answer, busy meanwhile.
     FaceFeatureAdd::Outcome addToFaceLibrary();
+    // Empties the form for the next guest of the same organisation and unit.
     void resetForm();
     void inform(const QString &text);
     void informLater(const QString &text);

@@ -123,7 +123,7 @@ void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
     Screen *decoder = screen->decoderScreen();
     const QPoint at = decoder->mapTo(screen, decoder->window(2)->geometry().center());
     dropChannelKey(screen, TreeItemKey::channel(1, channel.channelId), at);
-    QCOMPARE(decoder->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
+    QCOMPARE(decoder->window(2)->text(), channel.name + QLatin1Char('\n'));
     QByteArray block(DecoderBlocks::kWindowBlockSize, '\0');
     QTRY_VERIFY_WITH_TIMEOUT(VellixSim_decoderWindow("2", 1, block.data()) == 1, 10000);
     QCOMPARE(DecoderBlocks::entries(block.constData()).value(0).channel, 1);
@@ -179,7 +179,7 @@ void TvWallEndToEndTest::storedWallDrivesTheSimulatedDecoder()
     SmallScreen *bound = view->screen(3);
     QCOMPARE(bound->binding().deviceid, 2);
     QTRY_VERIFY_WITH_TIMEOUT(bound->decoderScreen()->windowCount() == 4 && !bound->isBusy(), 10000);
-    QCOMPARE(bound->decoderScreen()->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
+    QCOMPARE(bound->decoderScreen()->window(2)->text(), channel.name + QLatin1Char('\n'));
 
     CCommon::Instance()->setTeardownPause([](int) {});
     session.tearDown();

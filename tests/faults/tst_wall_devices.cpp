@@ -213,7 +213,9 @@ void WallDevicesTest::decoderDropsMidLoad()
     settleDecoder(m_screen->decoderScreen()->windowCount());
     reloadWall();
     QTRY_VERIFY_WITH_TIMEOUT(m_screen->decoderScreen()->windowCount() == 4 && !m_screen->isBusy(), 10000);
-    QTRY_COMPARE(m_screen->decoderScreen()->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
+    CHANNEL channel;
+    QVERIFY(CCommon::Instance()->getChannel(&channel, m_channelId));
+    QTRY_COMPARE(m_screen->decoderScreen()->window(2)->text(), channel.name + QLatin1Char('\n'));
     QCOMPARE(m_boxes->titles, QStringList());
     m_figures << QStringLiteral("decoder dropped mid-load: busy ended by time-out, layout kept, next load shows "
                                 "the windows (stall %1 ms)")

@@ -27,9 +27,15 @@ private slots:
     void timeoutCompletesTheSave_data();
     void timeoutCompletesTheSave();
     void cancelLogsOutTheDialogsLogin();
+    void movedRecorderIsAskedAtTheTypedAddress();
+    void timeoutKeepsWhatTheFormShowed_data();
+    void timeoutKeepsWhatTheFormShowed();
 
 private:
     void fillSiteDevice();
+    // Device 1 as stored, its recorder's serial number and counts, opened for modifying.
+    void modifyStoredRecorder();
+    QStringList shownCounts() const;
     void timeOut();
 
     std::unique_ptr<ResourceSite> m_site;
@@ -52,6 +58,23 @@ void TestAddDeviceQuery::cleanup()
 void TestAddDeviceQuery::fillSiteDevice()
 {
     fillForm(*m_page, "Hall", kSimDevices[0].address, kSimDevices[0].port, kSimDevices[0].password);
+}
+
+void TestAddDeviceQuery::modifyStoredRecorder()
+{
+    DEVICE device = BridgeFixture::device(1, kSimDevices[0]);
+    device.name = QStringLiteral("NVR");
+    device.seqNum = QStringLiteral("SIM-NVR-0001");
+    device.vedioInNum = 4;
+    device.alarmInNum = 4;
+    m_site->seedDevice(device, 10, 0);
+    openForModifying(*m_page, 1);
+}
+
+QStringList TestAddDeviceQuery::shownCounts() const
+{
+    return {formEdit(*m_page, "serialEdit")->text(), formEdit(*m_page, "videoInEdit")->text(),
+            formEdit(*m_page, "alarmInEdit")->text()};
 }
 
 // The busy indicator's thirty one-second pictures, driven directly.
@@ -91,33 +114,39 @@ void TestAddDeviceQuery::failedReplyStatus_data()
 {
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("status");
-    QTest::newRow("-9996") << -9996 << "Device is locked";
-    QTest::newRow("-9997") << -9997 << "Timeout";
-    QTest::newRow("-9930") << -9930 << "Timeout";
-    QTest::newRow("-9998") << -9998 << "Wrong Passwd";
-    QTest::newRow("-9995") << -9995 << "Join the blacklist";
-    QTest::newRow("-9994") << -9994 << "System busy";
-    QTest::newRow("-1") << -1 << "Fail";
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("-9996") << -9996 << "Device is locked" << true;
+    QTest::newRow("-9997") << -9997 << "Timeout" << false;
+    QTest::newRow("-9930") << -9930 << "Timeout" << false;
+    QTest::newRow("-9998") << -9998 << "Wrong Passwd" << true;
+    QTest::newRow("-9995") << -9995 << "Join the blacklist" << true;
+    QTest::newRow("-9994") << -9994 << "System busy" << true;
+    QTest::newRow("-1") << -1 << "Fail" << true;
 }
 
-// A failing 402 after a good 401: the counts the first reply filled in go.
+// A failing 402 after a good 401: the counts the first reply filled in go,
+// unless the device only did not answer in time, which proves nothing.
 void TestAddDeviceQuery::failedReplyStatus()
 {
     QFETCH(int, result);
     QFETCH(QString, status);
+    QFETCH(bool, cleared);
     fillSiteDevice();
     m_page->getDeviceMsgSlot();
     m_site->simulator().settle();
     QCOMPARE(formEdit(*m_page, "videoInEdit")->text(), QStringLiteral("4"));
+    const QStringList shown{formEdit(*m_page, "serialEdit")->text(), formEdit(*m_page, "videoInEdit")->text(),
+                            formEdit(*m_page, "alarmInEdit")->text()};
 
     VellixSim_override(CMD_GET_DEVICE_INFO, result, 0, 1);
     m_page->getDeviceMsgSlot();
     m_site->simulator().settle();
     QVERIFY(!m_page->isWaitingForReply());
     QCOMPARE(m_page->statusText(), status);
-    QCOMPARE(formEdit(*m_page, "serialEdit")->text(), QString());
-    QCOMPARE(formEdit(*m_page, "videoInEdit")->text(), QStringLiteral("0"));
-    QCOMPARE(formEdit(*m_page, "alarmInEdit")->text(), QStringLiteral("0"));
+    const QStringList now{formEdit(*m_page, "serialEdit")->text(), formEdit(*m_page, "videoInEdit")->text(),
+                          formEdit(*m_page, "alarmInEdit")->text()};
+    const QStringList emptied{QString(), QStringLiteral("0"), QStringLiteral("0")};
+    QCOMPARE(now, cleared ? emptied : shown);
     QCOMPARE(formEdit(*m_page, "nameEdit")->text(), QStringLiteral("Hall"));
 }
 
@@ -200,6 +229,83 @@ void TestAddDeviceQuery::cancelLogsOutTheDialogsLogin()
     QVERIFY(!m_page->isVisible());
     QCOMPARE(m_page->mode(), int(AddDevicePage::Idle));
     QCOMPARE(m_page->loggedInDeviceId(), 0);
+}
+
+// The recorder moved; the login loop still tries it at the stored address and
+// waits for the answer. "Get Device Info" with the new address asks that
+// address under a login of its own (the loop's answers for the device's id are
+// not the dialog's), then logs it out again; nothing is stored.
+void TestAddDeviceQuery::movedRecorderIsAskedAtTheTypedAddress()
+{
+    QCOMPARE(VellixSim_moveDevice(kSimDevices[0].address, kSimDevices[0].port, "192.168.1.11", kSimDevices[0].port), 0);
+    modifyStoredRecorder();
+    m_site->bridge()->reloginDevices();
+    BridgeFixture::clearLog();
+    formEdit(*m_page, "addressEdit")->setText("192.168.1.11");
+    m_page->getDeviceMsgSlot();
+    m_site->simulator().advance(3000);
+    m_site->simulator().settle();
+
+    QVERIFY(!m_page->isWaitingForReply());
+    QCOMPARE(m_page->statusText(), QStringLiteral("Get the device message successful!"));
+    QCOMPARE(shownCounts(), (QStringList{"SIM-NVR-0001", "4", "0"}));
+    const QList<QJsonObject> asked = BridgeFixture::requests(CMD_LOGIN);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().value("t1").toString(), QStringLiteral("192.168.1.11"));
+    QCOMPARE(asked.first().value("t3").toString(), QStringLiteral("2"));
+    QVERIFY(BridgeFixture::requests(CMD_GET_DEVICE_INFO).isEmpty());
+    const QList<QJsonObject> logouts = BridgeFixture::requests(CMD_LOGOUT);
+    QCOMPARE(logouts.size(), 1);
+    QCOMPARE(logouts.first().value("t2").toString(), QStringLiteral("2"));
+    DEVICE stored;
+    QVERIFY(m_site->bridge()->getDevice(&stored, 1));
+    QCOMPARE(stored.ip, QString::fromLatin1(kSimDevices[0].address));
+    QCOMPARE(m_site->bridge()->getMaxDeviceId(), 1);
+}
+
+void TestAddDeviceQuery::timeoutKeepsWhatTheFormShowed_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("saving");
+    QTest::newRow("answered \"Timeout\"") << true << false;
+    QTest::newRow("no answer") << false << false;
+    QTest::newRow("no answer to a save") << false << true;
+}
+
+// A device that did not answer in time says nothing about its counts: the
+// form keeps the stored recorder's, and a save keeps them stored.
+void TestAddDeviceQuery::timeoutKeepsWhatTheFormShowed()
+{
+    QFETCH(bool, answered);
+    QFETCH(bool, saving);
+    BoxAnswerer boxes;
+    modifyStoredRecorder();
+    const QStringList stored = shownCounts();
+    QCOMPARE(stored, (QStringList{"SIM-NVR-0001", "4", "4"}));
+    // An address nobody answers at, or a recorder that never answers.
+    if (!answered)
+        VellixSim_override(CMD_LOGIN, VELLIX_SIM_KEEP_RESULT, -1, 1);
+    formEdit(*m_page, "addressEdit")->setText(answered ? "192.168.1.99" : "192.168.1.11");
+    if (saving)
+        m_page->saveSlot();
+    else
+        m_page->getDeviceMsgSlot();
+    m_site->simulator().advance(3000);
+    m_site->simulator().settle();
+    if (answered) {
+        QVERIFY(!m_page->isWaitingForReply());
+        QCOMPARE(m_page->statusText(), QStringLiteral("Timeout"));
+    } else {
+        QVERIFY(m_page->isWaitingForReply());
+        timeOut();
+    }
+    QCOMPARE(m_page->isVisible(), !saving);
+    if (!saving)
+        QCOMPARE(shownCounts(), stored);
+    const QList<QVariantList> row{{"SIM-NVR-0001", 4, 4}};
+    QCOMPARE(ResourceSite::select("Source.db", "select seqNum, vedioInNum, alarmInNum from DeviceTable"), row);
+    // The login made for the question went again.
+    QCOMPARE(BridgeFixture::requests(CMD_LOGOUT).first().value("t2").toString(), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestAddDeviceQuery)

@@ -205,12 +205,19 @@ void TestAddDeviceSave::passwordChangeWhileOfflineKeepsChannels()
     m_site->seedViewPlanBinding(1, 2);
     openForModifying(*m_page, 1);
     formEdit(*m_page, "passwordEdit")->setText("changed");
-    VellixSim_override(CMD_GET_DEVICE_INFO, -9997, 0, 1);
+    VellixSim_override(CMD_LOGIN, -9997, 0, 1);
     QSignalSpy changed(m_page.get(), &AddDevicePage::signalChangedDevice);
     m_page->saveSlot();
     m_site->simulator().settle();
 
-    QCOMPARE(BridgeFixture::requests(CMD_GET_DEVICE_INFO).size(), 1);
+    // Not logged in, the device has no session to ask: the query logs in
+    // under the next free id, and that login goes again.
+    const QList<QJsonObject> logins = BridgeFixture::requests(CMD_LOGIN);
+    QCOMPARE(logins.size(), 1);
+    QCOMPARE(logins.first().value("t3").toString(), QStringLiteral("2"));
+    QVERIFY(BridgeFixture::requests(CMD_GET_DEVICE_INFO).isEmpty());
+    QCOMPARE(BridgeFixture::requests(CMD_LOGOUT).size(), 1);
+    QCOMPARE(BridgeFixture::requests(CMD_LOGOUT).first().value("t2").toString(), QStringLiteral("2"));
     QVERIFY(!m_page->isVisible());
     QCOMPARE(changed.size(), 1);
     QCOMPARE(channelRows(1), (QList<QVariantList>{{10, "Hall-1", 5}, {11, "Hall-2", 5}, {12, "Hall-3", 5},
@@ -319,11 +326,15 @@ void TestAddDeviceSave::addressChangeKeepsTheDevice()
     m_page->saveSlot();
     m_site->simulator().settle();
 
+    // The new address was asked under a login of its own (the next free id),
+    // logged out once it answered; then the device's session at the old one.
     const QList<QJsonObject> logouts = BridgeFixture::requests(CMD_LOGOUT);
-    QCOMPARE(logouts.size(), 1);
-    QCOMPARE(logouts.first().value("p1").toInt(), 1);  // the device style
-    QCOMPARE(logouts.first().value("t1").toString(), QString::fromLatin1(kSimDevices[1].address));
-    QCOMPARE(logouts.first().value("t2").toString(), QStringLiteral("1"));
+    QCOMPARE(logouts.size(), 2);
+    QCOMPARE(logouts.first().value("t2").toString(), QStringLiteral("2"));
+    QCOMPARE(logouts.first().value("t1").toString(), QString::fromLatin1(kSimDevices[0].address));
+    QCOMPARE(logouts.last().value("p1").toInt(), 1);  // the device style
+    QCOMPARE(logouts.last().value("t1").toString(), QString::fromLatin1(kSimDevices[1].address));
+    QCOMPARE(logouts.last().value("t2").toString(), QStringLiteral("1"));
     QCOMPARE(ResourceSite::select("Source.db", "select deviceId, ip from DeviceTable"),
              (QList<QVariantList>{{1, kSimDevices[0].address}}));
     QCOMPARE(channelRows(1), (QList<QVariantList>{{10, "Hall-1", 5}, {11, "Hall-2", 5}, {12, "Hall-3", 5},

@@ -1,7 +1,8 @@
 // The keyboard on the device management page and in the device dialog: the
 // search's spinner gives the keyboard back to the page, where Tab shows its
 // frame from the first press and the added devices' keys act; Return and
-// Enter in the dialog press the button that has the keyboard, elsewhere "save".
+// Enter in the dialog press the button that has the keyboard, elsewhere "save";
+// the dialog opens on its first field and Escape closes it.
 
 #include "resource/AddDevicePage.h"
 #include "resource/DeviceManage.h"
@@ -14,11 +15,13 @@
 #include "resource/ResourceManege.h"
 #include "resource_fixture.h"
 #include "widgets/KeyboardFocusRing.h"
+#include "widgets/SwitchCtrlBar.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -56,8 +59,14 @@ private slots:
     void init();
     void cleanup();
     void keyboardComesBackAfterTheSearch();
+    void foundDevicesAddedByKeyboard();
+    void returnInTheSearchFieldFindsTheDevice();
     void returnPressesTheFormsButton_data();
     void returnPressesTheFormsButton();
+    void formOpensOnTheFirstField_data();
+    void formOpensOnTheFirstField();
+    void escapeClosesTheForm_data();
+    void escapeClosesTheForm();
 
 private:
     std::unique_ptr<ResourceSite> m_site;
@@ -138,6 +147,80 @@ void TestDeviceManageKeys::keyboardComesBackAfterTheSearch()
     QVERIFY(!table->isTicked(0));
 }
 
+// Tab walks the page as the operator sees it: past "Add Selected" and
+// "Refresh" into the found devices' tick boxes, then on to the added devices.
+// Ticked with Space, the devices go in with "Add Selected" pressed by Space.
+void TestDeviceManageKeys::foundDevicesAddedByKeyboard()
+{
+    qApp->setStyleSheet(loadStyleSheet());
+    ResourceManege window;
+    window.resize(1024, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    DeviceManage *page = window.deviceManage();
+    OnlineDeviceWidget *online = page->encoderPage()->onlineDevices();
+    OnlineDeviceTable *search = online->table();
+    page->startSearchDevice();
+    for (int round = 0; round < 20 && search->isSearching(); ++round)
+        m_site->simulator().settle();
+    QTRY_VERIFY(online->addSelectedButton()->isEnabled());
+    QCOMPARE(search->rowCount(), 2);
+    QApplication::setActiveWindow(&window);
+    QWidget *encoder = page->leftBar()->findChild<QWidget *>(QStringLiteral("encoderButton"));
+    encoder->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), encoder);
+
+    const auto tick = [search](int row) { return search->cellWidget(row, 0)->findChild<QCheckBox *>(); };
+    QList<QWidget *> expected;
+    expected << page->leftBar()->findChild<QWidget *>(QStringLiteral("decoderButton")) << online->addSelectedButton()
+             << online->refreshButton() << tick(0) << tick(1) << page->encoderPage()->switchBar();
+    QList<QWidget *> walked;
+    for (int press = 0; press < expected.size(); ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget();
+    }
+    QCOMPARE(walked, expected);
+
+    // Back to the second found device, tick it, and back up to "Add Selected".
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tick(1)));
+    QTest::keyClick(tick(1), Qt::Key_Space);
+    QCOMPARE(search->selectedDevices().size(), 1);
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(online->addSelectedButton()));
+    QTest::keyClick(online->addSelectedButton(), Qt::Key_Space);
+    QTRY_COMPARE(storedDevices(QStringLiteral("192.168.1.20")), 1);
+    QCOMPARE(storedDevices(QStringLiteral("192.168.1.10")), 0);
+    QTRY_COMPARE(page->encoderPage()->managedDevices()->table()->rowCount(), 1);
+}
+
+// The search button beside the device search takes no keyboard; Return in
+// the field searches.
+void TestDeviceManageKeys::returnInTheSearchFieldFindsTheDevice()
+{
+    for (int id = 1; id <= 3; ++id) {
+        DEVICE device = BridgeFixture::device(id, kSimDevices[0]);
+        device.name = QStringLiteral("Hall %1").arg(id);
+        device.ip = QStringLiteral("10.0.0.%1").arg(id);
+        m_site->seedDevice(device, id * 10, 0);
+    }
+    ResourceManege window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    HasManageDeviceWidget *panel = window.deviceManage()->encoderPage()->managedDevices();
+    auto *field = panel->findChild<QLineEdit *>(QStringLiteral("search_edit"));
+    field->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(field));
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("Hall 2"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ManageDeviceTable *table = panel->table();
+    QTRY_COMPARE(table->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(table->item(table->selectionModel()->selectedRows().first().row(), 2)->text(), QStringLiteral("Hall 2"));
+}
+
 void TestDeviceManageKeys::returnPressesTheFormsButton_data()
 {
     QTest::addColumn<QString>("road");
@@ -197,6 +280,87 @@ void TestDeviceManageKeys::returnPressesTheFormsButton()
     QTRY_COMPARE(added.size(), saved ? 1 : 0);
     QCOMPARE(storedDevices(QStringLiteral("Hall")), saved ? 1 : 0);
     QVERIFY(!dialog.isVisible());
+}
+
+void TestDeviceManageKeys::formOpensOnTheFirstField_data()
+{
+    QTest::addColumn<QString>("closedWith");
+    QTest::newRow("first opening") << "";
+    QTest::newRow("after cancel") << "cancelButton";
+    QTest::newRow("after save") << "saveButton";
+    QTest::newRow("after save and continue, still open") << "saveAndContinueButton";
+}
+
+// The window keeps the button that closed it: the next opening still starts
+// on the device name, and Return there asks for the missing fields rather
+// than closing the form.
+void TestDeviceManageKeys::formOpensOnTheFirstField()
+{
+    QFETCH(QString, closedWith);
+    BoxAnswerer boxes;
+    AddDevicePage dialog;
+    const auto open = [&dialog] {
+        openForAdding(dialog);
+        QApplication::setActiveWindow(&dialog);
+        return QTest::qWaitForWindowExposed(&dialog);
+    };
+    if (!closedWith.isEmpty()) {
+        QVERIFY(open());
+        fillForm(dialog, "Hall", kSimDevices[0].address, kSimDevices[0].port, kSimDevices[0].password);
+        auto *button = dialog.findChild<QPushButton *>(closedWith);
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+        QTest::keyClick(button, Qt::Key_Return);
+        m_site->simulator().settle();
+        QTRY_COMPARE(storedDevices(QStringLiteral("Hall")), closedWith == QLatin1String("cancelButton") ? 0 : 1);
+        QTRY_COMPARE(dialog.isVisible(), closedWith == QLatin1String("saveAndContinueButton"));
+    }
+    if (!dialog.isVisible())
+        QVERIFY(open());
+    QWidget *name = formEdit(dialog, "nameEdit");
+    QCOMPARE(dialog.focusWidget(), name);
+    QTRY_COMPARE(QApplication::focusWidget(), name);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_COMPARE(boxes.texts, QStringList{QStringLiteral("Please complete the options with * !")});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.mode(), int(AddDevicePage::Adding));
+}
+
+void TestDeviceManageKeys::escapeClosesTheForm_data()
+{
+    QTest::addColumn<bool>("modifying");
+    QTest::newRow("adding") << false;
+    QTest::newRow("modifying") << true;
+}
+
+// Escape closes the frameless form as "cancel" does: whatever was typed is
+// dropped and the stored device stays as it was.
+void TestDeviceManageKeys::escapeClosesTheForm()
+{
+    QFETCH(bool, modifying);
+    DEVICE stored = BridgeFixture::device(1, kSimDevices[0]);
+    stored.name = QStringLiteral("Hall");
+    m_site->seedDevice(stored, 10, 0);
+    AddDevicePage dialog;
+    if (modifying)
+        openForModifying(dialog, 1);
+    else
+        openForAdding(dialog);
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QLineEdit *name = formEdit(dialog, "nameEdit");
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(name));
+    name->setText(QStringLiteral("Lobby"));
+    BridgeFixture::clearLog();
+    QTest::keyClick(name, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.mode(), int(AddDevicePage::Idle));
+    QVERIFY(name->text().isEmpty());
+    m_site->simulator().settle();
+    QCOMPARE(storedDevices(QStringLiteral("Hall")), 1);
+    QCOMPARE(storedDevices(QStringLiteral("Lobby")), 0);
+    QVERIFY(BridgeFixture::requests(401).isEmpty());
+    QVERIFY(BridgeFixture::requests(402).isEmpty());
 }
 
 QTEST_MAIN(TestDeviceManageKeys)

@@ -79,6 +79,8 @@ private slots:
     void sendStopsTheSelectedWindowAndPressNamesItsChannel();
     void deletedDecoderUnbindsItsScreens();
     void bindingModeBindsAndPostsNothing();
+    void windowsNameTheirChannels_data();
+    void windowsNameTheirChannels();
 
 private:
     RichScreen *showView();
@@ -149,10 +151,10 @@ void TestWallView::wallOfTwoDecodersLoadsInOrderAndShowsTheirWindows()
     QCOMPARE(view->screenCount(), 4);
     QCOMPARE(view->screen(1)->decoderScreen()->windowCount(), 4);
     QCOMPARE(view->screen(2)->decoderScreen()->windowCount(), 36);
-    QCOMPARE(view->screen(1)->decoderScreen()->window(2)->text(), QStringLiteral("192.168.1.10:2\n"));
-    QCOMPARE(view->screen(1)->decoderScreen()->window(2)->toolTip(), QStringLiteral("192.168.1.10:2\n"));
+    QCOMPARE(view->screen(1)->decoderScreen()->window(2)->text(), QStringLiteral("channel 2\n"));
+    QCOMPARE(view->screen(1)->decoderScreen()->window(2)->toolTip(), QStringLiteral("channel 2\n"));
     QCOMPARE(view->screen(1)->decoderScreen()->window(1)->text(), QString());
-    QCOMPARE(view->screen(2)->decoderScreen()->window(1)->text(), QStringLiteral("192.168.1.10:1\n"));
+    QCOMPARE(view->screen(2)->decoderScreen()->window(1)->text(), QStringLiteral("channel 1\n"));
     QVERIFY(!view->screen(1)->isBusy());
     QVERIFY(!view->screen(2)->isBusy());
     QVERIFY(!view->screen(1)->infoTimer().isActive());
@@ -196,12 +198,12 @@ void TestWallView::channelDropLandsInTheDecoderWindow()
     SmallScreen *screen = view->screen(1);
     TvWallFixture::drop(screen, TvWallFixture::channelDrag(kChannel2), windowPoint(screen, 3));
     QCOMPARE(TvWallFixture::decoderTrace(), QStringList{"3:1003/5 w2"});
-    QCOMPARE(screen->decoderScreen()->window(3)->text(), QStringLiteral("192.168.1.10:2\n"));
+    QCOMPARE(screen->decoderScreen()->window(3)->text(), QStringLiteral("channel 2\n"));
     run();
     QByteArray block(DecoderBlocks::kWindowBlockSize, '\0');
     QCOMPARE(VellixSim_decoderWindow("3", 2, block.data()), 1);
     QCOMPARE(DecoderBlocks::entries(block.constData()),
-             (QList<DecoderBlocks::Entry>{{QStringLiteral("192.168.1.10"), 1}}));
+             (QList<DecoderBlocks::Entry>{{QStringLiteral("192.168.1.10"), 1, 8000}}));
     QVERIFY(m_fixture->messages.isEmpty());
 }
 
@@ -318,7 +320,7 @@ void TestWallView::planViewDropLaysTheLayoutOut()
     QVERIFY(m_fixture->messages.isEmpty());
     QCOMPARE(TvWallFixture::decoderTrace(), (QStringList{"4:1002", "4:1003/7", "4:1002", "4:1003/6"}));
     QCOMPARE(screen->decoderScreen()->windowCount(), 4);
-    QCOMPARE(screen->decoderScreen()->window(3)->text(), QStringLiteral("192.168.1.10:3\n"));
+    QCOMPARE(screen->decoderScreen()->window(3)->text(), QStringLiteral("channel 3\n"));
     QCOMPARE(screen->decoderScreen()->window(2)->text(), QString());
     run();
     QByteArray block(DecoderBlocks::kWindowBlockSize, '\0');
@@ -411,13 +413,13 @@ void TestWallView::twoViewsOnOneDecoder()
     }
     run();
     for (RichScreen *view : {first, second})
-        QCOMPARE(view->screen(1)->decoderScreen()->window(1)->text(), QStringLiteral("192.168.1.10:4\n"));
+        QCOMPARE(view->screen(1)->decoderScreen()->window(1)->text(), QStringLiteral("channel 4\n"));
     // One view goes while the other still reads the same replies.
     delete second;
     BridgeFixture::clearLog();
     first->loadTvWall(first->currentWall().ID);
     run();
-    QCOMPARE(first->screen(1)->decoderScreen()->window(1)->text(), QStringLiteral("192.168.1.10:4\n"));
+    QCOMPARE(first->screen(1)->decoderScreen()->window(1)->text(), QStringLiteral("channel 4\n"));
 }
 
 void TestWallView::splits_data()
@@ -551,6 +553,58 @@ void TestWallView::bindingModeBindsAndPostsNothing()
     emit m_fixture->bridge()->signalDeviceNotice(&layout);
     QVERIFY(view->screen(1)->decoderScreen()->isHidden());
     QCOMPARE(TvWallFixture::decoderTrace(), QStringList());
+}
+
+void TestWallView::windowsNameTheirChannels_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("names");
+    QTest::newRow("channel 2 of the recorder") << "192.168.1.10" << 8000 << "channel 2" << true;
+    QTest::newRow("the recorder's address on a port no device has") << "192.168.1.10" << 8001 << "192.168.1.10:2"
+                                                                      << false;
+    QTest::newRow("an address no device has") << "192.168.1.99" << 8000 << "192.168.1.99:2" << false;
+}
+
+// A window names the channel it shows, and follows its renaming; a source
+// that is no channel of the model keeps its address and number, and a press
+// on it names no channel to the PTZ panels.
+void TestWallView::windowsNameTheirChannels()
+{
+    QFETCH(QString, address);
+    QFETCH(int, port);
+    QFETCH(QString, shown);
+    QFETCH(bool, names);
+    if (!m_top)
+        m_top = std::make_unique<QWidget>();
+    auto *screen = new Screen(m_top.get());
+    screen->resize(400, 300);
+    screen->splitScreen(4);
+    m_top->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_top.get()));
+    DecoderBlocks::Source source;
+    source.channel = 1;
+    source.address = address.toLatin1();
+    source.port = port;
+    const LogicBuffer block = DecoderBlocks::windowWithSource(1, source);
+    screen->setWindowInfo(static_cast<const char *>(block.data()));
+    QCOMPARE(screen->window(2)->text(), shown + QLatin1Char('\n'));
+    QCOMPARE(screen->window(2)->toolTip(), shown + QLatin1Char('\n'));
+
+    QSignalSpy named(screen, &Screen::signalPresetPointMsg);
+    QTest::mouseClick(screen, Qt::LeftButton, {}, screen->window(2)->geometry().center());
+    QCOMPARE(named.size(), names ? 1 : 0);
+    if (names)
+        QCOMPARE(named.first().first().toString(), QStringLiteral("000102"));
+
+    CCommon *bridge = m_fixture->bridge();
+    CHANNEL channel;
+    QVERIFY(bridge->getChannel(&channel, 102));
+    channel.name = QStringLiteral("Gate");
+    QVERIFY(bridge->modifyChannel(102, channel));
+    emit bridge->signalModifyChannel(102);
+    QCOMPARE(screen->window(2)->text(), (names ? QStringLiteral("Gate") : shown) + QLatin1Char('\n'));
 }
 
 QTEST_MAIN(TestWallView)

@@ -120,6 +120,7 @@ private slots:
     void organisationMenuFollowsTree();
     void organisationNamesShowAsTyped();
     void saveAndContinueNeedsNewCapture();
+    void saveAndContinueKeepsOrganisationAndUnit();
     void unwritablePhotoRefused();
     void featureLengthPastFieldRefused_data();
     void featureLengthPastFieldRefused();
@@ -587,6 +588,49 @@ void TestGuestEditWindow::saveAndContinueNeedsNewCapture()
     QCOMPARE(persons.size(), 1);
     QCOMPARE(VisitorText::read(persons.first().name), QStringLiteral("First"));
     QVERIFY(!QFile::exists(GuestEditWindow::photoFolder() + "/2.jpg"));
+}
+
+// Guests of one organisation and unit come one after the other: the next
+// one needs only their own name, number and capture.
+void TestGuestEditWindow::saveAndContinueKeepsOrganisationAndUnit()
+{
+    VisitorFixture fixture;
+    // The notice pump runs as in the client: a save waits for the face library's answer.
+    fixture.bridge()->startNoticeTimer(20);
+    QCOMPARE(SqlVistorDatabase::instance()->addOrg("Staff", 1, 0), 0);
+    BoxAnswerer boxes;
+    GuestEditWindow dialog;
+    dialog.show();
+    fillForm(dialog, QStringLiteral("First"));
+    dialog.onOrgPicked(QStringLiteral("Staff"), OrganisationKey::make(0, 1));
+    dialog.takePicture();
+    std::unique_ptr<DEVICENOTICE> first(captureNotice(804, 151, jpegBytes(40)));
+    dialog.dispatchAlarmMessage(first.get());
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    dialog.saveAndContinueButton()->click();
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
+    QVERIFY(dialog.nameEdit()->text().isEmpty());
+    QVERIFY(dialog.numberEdit()->text().isEmpty());
+    QCOMPARE(dialog.unitEdit()->text(), QStringLiteral("Acme"));
+    QCOMPARE(dialog.organisationButton()->text(), QStringLiteral("Staff"));
+    QCOMPARE(dialog.record().org, 1);
+
+    // The next guest: name, number and a capture of their own, nothing else.
+    dialog.nameEdit()->setText(QStringLiteral("Second"));
+    dialog.numberEdit()->setText(QStringLiteral("NO-2"));
+    dialog.takePicture();
+    std::unique_ptr<DEVICENOTICE> second(captureNotice(804, 151, jpegBytes(60)));
+    dialog.dispatchAlarmMessage(second.get());
+    QTRY_COMPARE(boxes.texts.size(), 3);
+    dialog.saveButton()->click();
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Add Successfull!"));
+    QList<perinfo> persons;
+    SqlVistorDatabase::instance()->getPersonRecord(persons);
+    QCOMPARE(persons.size(), 2);
+    for (const perinfo &person : qAsConst(persons)) {
+        QCOMPARE(person.org, 1);
+        QCOMPARE(VisitorText::read(person.company), QStringLiteral("Acme"));
+    }
 }
 
 void TestGuestEditWindow::unwritablePhotoRefused()
