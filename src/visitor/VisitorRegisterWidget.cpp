@@ -363,7 +363,24 @@ void VisitorRegisterWidget::updateDoorNotice()
         notices << tr("A record of open doors could not be read and was set aside as %1: the doors it named may "
                       "still be open.")
                        .arg(bridge->outputsRecordSetAside());
+    notices << m_shutForEndedClients.values();
     m_matchResult->setDoorNotice(notices.join(QLatin1Char('\n')));
+}
+
+void VisitorRegisterWidget::onEndedClientsOutputSwitchedOff(const QString &deviceId, int output)
+{
+    DEVICE device;
+    const QString name = CCommon::Instance()->getDevice(&device, deviceId.toInt()) && !device.name.isEmpty()
+                             ? device.name
+                             : tr("device %1").arg(deviceId);
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
+    m_shutForEndedClients.insert(qMakePair(deviceId, output),
+                                 tr("The door on output %1 of %2 was left on by another client of this data folder "
+                                    "that ended: this client switched it off at %3.")
+                                     .arg(output)
+                                     .arg(name, time));
+    qCInfo(lcVisitor) << "switched off output" << output << "of device" << deviceId << "for an ended client";
+    updateDoorNotice();
 }
 
 QString VisitorRegisterWidget::doorDevice(int replyDevice) const

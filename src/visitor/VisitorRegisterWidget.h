@@ -17,6 +17,8 @@
 #include "visitor/MatchGate.h"
 #include "visitor/SqlVistorDatabase.h"
 
+#include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,6 +61,9 @@ public slots:
     void passSlot();
     void refuseSlot();
     void TurnOff();
+    // This client switched off an output (1-based) that a client of the data
+    // folder left on when it ended: said under the verdict, naming the door.
+    void onEndedClientsOutputSwitchedOff(const QString &deviceId, int output);
 
 private:
     void handleMatchReply(DEVICENOTICE *notice);
@@ -131,6 +136,8 @@ private:
         int serial = 0;
     };
     QList<Opening> m_openings;
+    // What this client switched off for ended clients, a line a door, the latest time.
+    QMap<QPair<QString, int>, QString> m_shutForEndedClients;
     // Left on teardown only when the centre is still there.
     QPointer<MessageCenter> m_messageCenter;
 };
