@@ -90,6 +90,10 @@ void Desk::rebuildPage()
         scheduled.append(std::move(callback));
     });
     page->door().setClock([] { return VellixSim_now(); });
+    doubtChecks.clear();
+    page->setDoubtScheduler([this](int ms, std::function<void()> check) {
+        doubtChecks.append({VellixSim_now() + ms, std::move(check)});
+    });
     page->gate().setClock([this] { return nowMs; });
 }
 
@@ -154,16 +158,29 @@ void Desk::advance(int ms)
 {
     const qint64 end = VellixSim_now() + ms;
     for (;;) {
+        // The next door timer or doubt check due by the end, the door's first at one time.
         int next = -1;
         for (int i = 0; i < scheduledAt.size(); ++i) {
             if (scheduledAt[i] <= end && (next < 0 || scheduledAt[i] < scheduledAt[next]))
                 next = i;
         }
-        if (next < 0)
+        int check = -1;
+        for (int i = 0; i < doubtChecks.size(); ++i) {
+            if (doubtChecks[i].first <= end && (check < 0 || doubtChecks[i].first < doubtChecks[check].first))
+                check = i;
+        }
+        if (next < 0 && check < 0)
             break;
-        const qint64 due = scheduledAt.takeAt(next);
-        scheduledMs.removeAt(next);
-        const std::function<void()> callback = scheduled.takeAt(next);
+        std::function<void()> callback;
+        qint64 due = 0;
+        if (next >= 0 && (check < 0 || scheduledAt[next] <= doubtChecks[check].first)) {
+            due = scheduledAt.takeAt(next);
+            scheduledMs.removeAt(next);
+            callback = scheduled.takeAt(next);
+        } else {
+            due = doubtChecks[check].first;
+            callback = doubtChecks.takeAt(check).second;
+        }
         if (due > VellixSim_now())
             m_fixture.simulator().advance(due - VellixSim_now());
         callback();

@@ -70,6 +70,8 @@ public:
     // When each scheduled timer is due on the simulator's clock.
     QList<qint64> scheduledAt;
     QList<std::function<void()>> scheduled;
+    // The page's checks at an opening's doubt bound, due on the simulator's clock.
+    QList<QPair<qint64, std::function<void()>>> doubtChecks;
     qint64 nowMs = 1000;
 
 private:
@@ -183,6 +185,8 @@ inline const QString aliceHeldOffline = aliceHeldFor({{byOffline, 1}});
 inline const QString aliceHeld = aliceHeldFor({{byForm, 1}});
 // Alice matched once while the refusal dialog is open.
 inline const QString aliceHeldByRefusal = aliceHeldFor({{byRefusal, 1}});
+// The panel's verdict for a recognised person the door opened for.
+inline const QString through = QStringLiteral("Audit through, please release!");
 // The panel's verdict for a recognised person whose door stayed shut.
 inline const QString keptShut = QStringLiteral("Door kept shut, please release by hand!");
 // ... and for one whose door may not have opened.
