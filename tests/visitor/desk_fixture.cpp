@@ -183,6 +183,8 @@ void Desk::advance(int ms)
         }
         if (due > VellixSim_now())
             m_fixture.simulator().advance(due - VellixSim_now());
+        // What the devices said by then is handled first, as the client's pump would have.
+        m_fixture.simulator().settle();
         callback();
         m_fixture.simulator().settle();
     }
@@ -339,6 +341,25 @@ bool setRecorderOnline(VisitorFixture &fixture, bool online)
         fixture.simulator().advance(3000);
     }
     return false;
+}
+
+bool saveRecorderForm(VisitorFixture &fixture, const QString &address)
+{
+    DEVICE device;
+    if (!fixture.bridge()->getDevice(&device, 1))
+        return false;
+    int style = device.style.toInt();
+    int port = device.port;
+    fixture.bridge()->logoutDevice(&style, &port, device.ip, QStringLiteral("1"));
+    if (!address.isEmpty())
+        device.ip = address;
+    if (!fixture.bridge()->modifyDevice(1, device))
+        return false;
+    int id = 1;
+    int status = 0;
+    fixture.bridge()->setDeviceStatus(&id, &status);
+    fixture.simulator().settle();
+    return fixture.logInDevices();
 }
 
 bool renameRecorder(VisitorFixture &fixture, const QString &name)

@@ -128,6 +128,10 @@ struct DoorSwitch
     int postResult = 0;
 };
 QList<DoorSwitch> doorSwitches(VisitorFixture &fixture);
+// The recorder's form saved, as the device page saves a new address (or the
+// same one): the session is let go, the model takes the address, the login
+// loop logs in there. False when the recorder did not log in again.
+bool saveRecorderForm(VisitorFixture &fixture, const QString &address = QString());
 // Gives the door's recorder (device 1) that name; only a device named "NVR" opens the door.
 bool renameRecorder(VisitorFixture &fixture, const QString &name);
 

@@ -46,28 +46,6 @@ struct ScriptStep
     QString what;
 };
 
-// The recorder's form saved, as the device page saves a new address: the
-// session at the old one is let go, the model takes the new one, the login
-// loop logs in there. False when the recorder did not log in again where it answers.
-bool saveRecorderForm(VisitorFixture &fixture, const QString &address = QString())
-{
-    DEVICE device;
-    if (!fixture.bridge()->getDevice(&device, 1))
-        return false;
-    int style = device.style.toInt();
-    int port = device.port;
-    fixture.bridge()->logoutDevice(&style, &port, device.ip, QStringLiteral("1"));
-    if (!address.isEmpty())
-        device.ip = address;
-    if (!fixture.bridge()->modifyDevice(1, device))
-        return false;
-    int id = 1;
-    int status = 0;
-    fixture.bridge()->setDeviceStatus(&id, &status);
-    fixture.simulator().settle();
-    return fixture.logInDevices();
-}
-
 // The recorder deleted as the device list deletes it, from the stores the
 // list keeps it in.
 bool deleteRecorder(VisitorFixture &fixture)
