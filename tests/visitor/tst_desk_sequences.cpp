@@ -12,7 +12,8 @@
 // a switch-on the recorder never heard leaves no pass, and a switch-on it
 // heard is "may not have opened" only when its link ended within the doubt
 // bound; the operator is asked to open by hand only inside that person's
-// opening. TALVEX_DESK_ROAD_SEED replays one seed (or "first-last" a range).
+// opening; and the door is shut at the end, the recorder logged in again.
+// TALVEX_DESK_ROAD_SEED replays one seed (or "first-last" a range).
 
 #include "door_sequence_fixture.h"
 
@@ -472,7 +473,8 @@ private:
         }
     }
 
-    // The recorder back and every doubt bound past: all that will be told is.
+    // The recorder back and every doubt bound past: all that will be told is,
+    // and the recorder, logged in again, has heard every off owed to it.
     void finish()
     {
         note(QStringLiteral("finish"));
@@ -481,6 +483,13 @@ private:
         if (!m_online || m_dead)
             recorderOnline(true);
         advance(LinkDoubt::kUnnoticedLossMs + 3000);
+        // A loss told meanwhile: the login loop logs it in again.
+        if (m_fixture.bridge()->getDeviceStatus(1) != 1) {
+            recorderOnline(true);
+            advance(3000);
+        }
+        if (VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0) != 0)
+            broke(QStringLiteral("Every door shuts: the recorder's door is still on at the end"));
     }
 
     // The pass rows written since the last look, and the name of the last:
