@@ -9449,6 +9449,16 @@ Now the program will restart</source>
         <translation>一份开门记录无法读取，已另存为 %1：其中记录的门可能仍然打开。</translation>
     </message>
     <message>
+        <location line="+5"/>
+        <source>device %1</source>
+        <translation>设备 %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The door on output %1 of %2 was left on by another client of this data folder that ended: this client switched it off at %3.</source>
+        <translation>%2 的输出 %1 所接的门曾被本数据文件夹的另一个已结束的客户端保持打开：本客户端已于 %3 将其关闭。</translation>
+    </message>
+    <message>
         <location line="+40"/>
         <location line="+112"/>
         <source>Information</source>

@@ -41,6 +41,8 @@ public:
     void setSwitch(Switch doorSwitch) { m_switch = std::move(doorSwitch); }
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setOnline(Online online) { m_online = std::move(online); }
+    // The door's clock, which its openings are timed on.
+    qint64 now() const { return m_clock(); }
     enum class Pulse {
         Opened,  // the library took the switch-on
         NotSent, // the device is offline: nothing went out, nothing opened

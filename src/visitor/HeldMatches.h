@@ -28,7 +28,7 @@ public:
         NotRecorded,        // the visit could not be written, so the door was not opened
         // The door may not have opened (nor stayed shut):
         SwitchOnUnconfirmed, // the library did not answer the switch-on with success
-        LinkLost,            // the link that carried the switch-on was lost before its off was heard
+        LinkLost,            // the link that carried the switch-on may have been dead then; told while she is at the door
     };
 
     // Another match of that person the door stayed shut for, for these causes.

@@ -5,6 +5,7 @@
 #include "widgets/Workbook.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -35,28 +36,32 @@ Result finish(Workbook &book, const QString &path, Progress &progress)
     return book.saveAs(path) ? Result::Saved : Result::Failed;
 }
 
+// Every visit type by its workbook name: the page's export and "Export all" both read it.
+struct VisitTypeName
+{
+    int code;
+    const char *name;
+};
+const VisitTypeName kVisitTypeNames[] = {
+    {VisitorMatch::AutoRecognition, QT_TRANSLATE_NOOP("VisitorLogingQueryWidget", "AutoRecog")},
+    {VisitorMatch::ManualRelease, QT_TRANSLATE_NOOP("VisitorLogingQueryWidget", "ManuRecog")},
+    {VisitorMatch::OutsideVisitor, QT_TRANSLATE_NOOP("VisitorLogingQueryWidget", "OutsideVistor")},
+    {VisitorMatch::Refused, QT_TRANSLATE_NOOP("VisitorLogingQueryWidget", "RejectPass")},
+    {VisitorMatch::Blacklisted, QT_TRANSLATE_NOOP("VisitorLogingQueryWidget", "Blacklist")},
+    {VisitorMatch::DoorHeld, QT_TRANSLATE_NOOP("VisitorLogingQueryWidget", "Door kept shut")},
+    {VisitorMatch::DoorUnsure, QT_TRANSLATE_NOOP("VisitorLogingQueryWidget", "Door may not have opened")},
+};
+const char kUnknownType[] = QT_TRANSLATE_NOOP("VisitorLogingQueryWidget", "Unknown");
+
 } // namespace
 
 QString workbookTypeName(int passReason)
 {
-    switch (passReason) {
-    case VisitorMatch::AutoRecognition:
-        return QCoreApplication::translate("VisitorLogingQueryWidget", "AutoRecog");
-    case VisitorMatch::ManualRelease:
-        return QCoreApplication::translate("VisitorLogingQueryWidget", "ManuRecog");
-    case VisitorMatch::OutsideVisitor:
-        return QCoreApplication::translate("VisitorLogingQueryWidget", "OutsideVistor");
-    case VisitorMatch::Refused:
-        return QCoreApplication::translate("VisitorLogingQueryWidget", "RejectPass");
-    case VisitorMatch::Blacklisted:
-        return QCoreApplication::translate("VisitorLogingQueryWidget", "Blacklist");
-    case VisitorMatch::DoorHeld:
-        return QCoreApplication::translate("VisitorLogingQueryWidget", "Door kept shut");
-    case VisitorMatch::DoorUnsure:
-        return QCoreApplication::translate("VisitorLogingQueryWidget", "Door may not have opened");
-    default:
-        return QCoreApplication::translate("VisitorLogingQueryWidget", "Unknown");
+    for (const VisitTypeName &type : kVisitTypeNames) {
+        if (type.code == passReason)
+            return QCoreApplication::translate("VisitorLogingQueryWidget", type.name);
     }
+    return QCoreApplication::translate("VisitorLogingQueryWidget", kUnknownType);
 }
 
 QString withSuffix(const QString &fileName)
@@ -85,17 +90,19 @@ Result writeAll(const QString &path, const VistorDBInfo &filter, Progress &progr
     QSqlQuery query(store.database());
     if (!store.selectVisits(query, filter))
         return Result::Failed;
-    // Cells straight from the query: no record copies on the way.
-    QString typeNames[7];
-    for (int code = 0; code < 7; ++code)
-        typeNames[code] = workbookTypeName(code);
+    // Cells straight from the query: no record copies on the way, and each
+    // type's name translated once.
+    QHash<int, QString> typeNames;
+    for (const VisitTypeName &type : kVisitTypeNames)
+        typeNames.insert(type.code, workbookTypeName(type.code));
+    const QString unknown = workbookTypeName(-1);
     int row = 0;
     while (!progress.cancel && query.next()) {
         ++row;
         book.write(row, 1, row);
         book.write(row, 2, query.value(1));
         const int code = query.value(2).toInt();
-        book.write(row, 3, code >= 0 && code < 7 ? typeNames[code] : typeNames[0]);
+        book.write(row, 3, typeNames.value(code, unknown));
         book.write(row, 4, query.value(4));
         book.write(row, 5, query.value(3));
         progress.written = row;

@@ -22,8 +22,8 @@ enum PassReason {
     // dialog held it. Only a pulsed door gets a pass reason (1 to 3).
     DoorHeld = 6,
     // A pass whose door may not have opened: the library did not answer its
-    // switch-on with success, or the link that carried it was lost before
-    // its off was heard. Its door may have opened as well.
+    // switch-on with success, or the link that carried it ended soon enough
+    // after it to have been dead then (LinkDoubt). Its door may have opened as well.
     DoorUnsure = 7,
 };
 

@@ -100,6 +100,9 @@ VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
     // mid-opening without it leaves the door open.
     connect(bridge, &CCommon::signalOutputsRecordChanged, this, &VisitorRegisterWidget::updateDoorNotice);
     updateDoorNotice();
+    m_doubtScheduler = [this](int ms, std::function<void()> check) {
+        QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(check));
+    };
 }
 
 VisitorRegisterWidget::~VisitorRegisterWidget()
@@ -167,13 +170,13 @@ void VisitorRegisterWidget::receiveSignalSlot(void *pointer)
     if (m_layoutMode == 0 || !notice)
         return;
     notice->AddRef();
-    if (notice->type == CMD_FACE_MATCH)
+    if (notice->type == CMD_FACE_MATCH) {
         handleMatchReply(notice);
-    else if (notice->endsConnectionsBelow > 0)
-        // A logout that failed says the link may have been dead before it
-        // (results count from 1: 1 is success).
-        linksEnded(notice->deviceId, notice->endsConnectionsBelow,
-                   notice->type == CMD_LOGOUT && notice->result == 1);
+    } else if (notice->endsConnectionsBelow > 0) {
+        // A loss told, or this client's logout or login answered with success:
+        // the library may give that success by itself, so it proves nothing.
+        linksEnded(notice->deviceId, notice->endsConnectionsBelow);
+    }
     notice->Release();
 }
 
@@ -282,12 +285,11 @@ DoorOutput::Pulse VisitorRegisterWidget::openDoor(const QString &device, const Q
     const int connection = CCommon::Instance()->connectionOf(device.toInt());
     const DoorOutput::Pulse pulse = m_door.pulse(device);
     switch (pulse) {
-    case DoorOutput::Pulse::Opened:
-        m_openings.append(Opening{device, connection, rows, personId, name, serial});
-        // Followed while their links last; a link up all day keeps the latest.
-        while (m_openings.size() > kOpeningsFollowed)
-            m_openings.removeFirst();
+    case DoorOutput::Pulse::Opened: {
+        const int opening = m_doubt.opened({device, connection, m_door.now(), rows, personId, name, serial});
+        checkDoubtBoundIn(opening, LinkDoubt::kUnnoticedLossMs);
         break;
+    }
     case DoorOutput::Pulse::NotSent:
         // The device went offline after it was looked at: the pass rows
         // written for it become what the door did.
@@ -315,21 +317,18 @@ void VisitorRegisterWidget::correctRows(const QList<qint64> &rows, int reason, c
                       .arg(name));
 }
 
-void VisitorRegisterWidget::linksEnded(const QString &deviceId, int endsBelow, bool closedByLogout)
+void VisitorRegisterWidget::linksEnded(const QString &deviceId, int endsBelow)
 {
+    const qint64 now = m_door.now();
     bool told = false;
-    for (int i = 0; i < m_openings.size();) {
-        if (m_openings[i].device != deviceId || m_openings[i].connection >= endsBelow) {
-            ++i;
-            continue;
-        }
-        const Opening lost = m_openings.takeAt(i);
-        // Closed by this client: nothing learnt about the switch-on.
-        if (closedByLogout)
-            continue;
-        // Lost before its off was heard (nothing a device says proves an off):
-        // the switch-on may have been lost with it.
+    for (const LinkDoubt::Opening &lost : m_doubt.linksEnded(deviceId, endsBelow)) {
         correctRows(lost.rows, VisitorMatch::DoorUnsure, lost.name);
+        qCInfo(lcVisitor) << "the link of an opening on device" << deviceId << "ended" << now - lost.switchedOnAt
+                          << "ms after its switch-on: its rows say the door may not have opened" << lost.rows;
+        // Whoever it opened for has gone through or left once her opening is
+        // over: opening by hand now would let in whoever stands there.
+        if (now - lost.switchedOnAt >= DoorOutput::kPulseMs)
+            continue;
         const QString name = lost.name.isEmpty() ? tr("a manual release") : lost.name;
         m_held.held(lost.personId > 0 ? lost.personId : -1 - int(qHash(name) & 0x3fffffff), name, false,
                     {HeldMatches::Cause::LinkLost});
@@ -340,6 +339,21 @@ void VisitorRegisterWidget::linksEnded(const QString &deviceId, int endsBelow, b
     }
     if (told)
         showHeld();
+}
+
+void VisitorRegisterWidget::checkDoubtBoundIn(int opening, int ms)
+{
+    m_doubtScheduler(ms, [page = QPointer<VisitorRegisterWidget>(this), opening] {
+        if (!page)
+            return;
+        const auto connectionOf = [](const QString &deviceId) {
+            return CCommon::Instance()->connectionOf(deviceId.toInt());
+        };
+        // A timer may come a little early: it is set again for what is left.
+        const int left = page->m_doubt.boundReached(opening, connectionOf, page->m_door.now());
+        if (left > 0)
+            page->checkDoubtBoundIn(opening, left);
+    });
 }
 
 void VisitorRegisterWidget::showHeld()
@@ -363,7 +377,24 @@ void VisitorRegisterWidget::updateDoorNotice()
         notices << tr("A record of open doors could not be read and was set aside as %1: the doors it named may "
                       "still be open.")
                        .arg(bridge->outputsRecordSetAside());
+    notices << m_shutForEndedClients.values();
     m_matchResult->setDoorNotice(notices.join(QLatin1Char('\n')));
+}
+
+void VisitorRegisterWidget::onEndedClientsOutputSwitchedOff(const QString &deviceId, int output)
+{
+    DEVICE device;
+    const QString name = CCommon::Instance()->getDevice(&device, deviceId.toInt()) && !device.name.isEmpty()
+                             ? device.name
+                             : tr("device %1").arg(deviceId);
+    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
+    m_shutForEndedClients.insert(qMakePair(deviceId, output),
+                                 tr("The door on output %1 of %2 was left on by another client of this data folder "
+                                    "that ended: this client switched it off at %3.")
+                                     .arg(output)
+                                     .arg(name, time));
+    qCInfo(lcVisitor) << "switched off output" << output << "of device" << deviceId << "for an ended client";
+    updateDoorNotice();
 }
 
 QString VisitorRegisterWidget::doorDevice(int replyDevice) const

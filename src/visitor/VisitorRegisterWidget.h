@@ -14,9 +14,12 @@
 #include "visitor/DoorLedger.h"
 #include "visitor/DoorOutput.h"
 #include "visitor/HeldMatches.h"
+#include "visitor/LinkDoubt.h"
 #include "visitor/MatchGate.h"
 #include "visitor/SqlVistorDatabase.h"
 
+#include <QMap>
+#include <QPair>
 #include <QPointer>
 #include <QWidget>
 
@@ -48,6 +51,9 @@ public:
     DoorOutput &door() { return m_door; }
     MatchGate &gate() { return m_gate; }
     bool isMatching() { return m_gate.isMatching(); }
+    // Runs the check at an opening's doubt bound (a precise timer by default;
+    // tests run it on the simulator's clock).
+    void setDoubtScheduler(DoorOutput::Scheduler scheduler) { m_doubtScheduler = std::move(scheduler); }
     // Captures taken in, for the benchmark.
     int captureCount() const { return m_captures; }
     // The person the match panel shows, matched or blacklisted; none after a
@@ -59,6 +65,9 @@ public slots:
     void passSlot();
     void refuseSlot();
     void TurnOff();
+    // This client switched off an output (1-based) that a client of the data
+    // folder left on when it ended: said under the verdict, naming the door.
+    void onEndedClientsOutputSwitchedOff(const QString &deviceId, int output);
 
 private:
     void handleMatchReply(DEVICENOTICE *notice);
@@ -67,16 +76,18 @@ private:
     // Pulses the door for the pass rows just written (the person's, and one
     // let in with her); corrects them to what the door did when it did not
     // surely open: held when nothing went out, "may not have opened" when the
-    // switch-on went out unconfirmed. An opening is followed until the link
-    // that carried it ends.
+    // switch-on went out unconfirmed. An opening is followed until its link
+    // proved to have carried it (LinkDoubt).
     DoorOutput::Pulse openDoor(const QString &device, const QList<qint64> &rows, const QString &name, int personId,
                                int serial);
     // Corrects the rows to that reason; says so when it cannot.
     void correctRows(const QList<qint64> &rows, int reason, const QString &name);
-    // The device's connections below that number ended: the openings they
-    // carried may not have reached the door, unless the client closed them
-    // (a logout that succeeded).
-    void linksEnded(const QString &deviceId, int endsBelow, bool closedByLogout);
+    // The device's connections below that number ended: the openings whose
+    // switch-on this puts in doubt become "may not have opened", and the
+    // operator is asked to open by hand for one whose opening still runs.
+    void linksEnded(const QString &deviceId, int endsBelow);
+    // Settles the opening once the doubt bound has passed on a link still its own.
+    void checkDoubtBoundIn(int opening, int ms);
     void showHeld();
     // Tells the operator now, or once the delivery being handled has returned.
     void tell(const QString &text);
@@ -118,19 +129,10 @@ private:
     int m_captures = 0;
     DoorLedger m_ledger;
     HeldMatches m_held;
-    // The openings whose link is still up: what they wrote, and whom for; the latest so many.
-    static constexpr int kOpeningsFollowed = 256;
-    struct Opening
-    {
-        QString device;
-        int connection = 0;
-        QList<qint64> rows;
-        int personId = 0;
-        QString name;
-        // The match result it opened for; 0 for a release.
-        int serial = 0;
-    };
-    QList<Opening> m_openings;
+    LinkDoubt m_doubt;
+    DoorOutput::Scheduler m_doubtScheduler;
+    // What this client switched off for ended clients, a line a door, the latest time.
+    QMap<QPair<QString, int>, QString> m_shutForEndedClients;
     // Left on teardown only when the centre is still there.
     QPointer<MessageCenter> m_messageCenter;
 };

@@ -90,6 +90,10 @@ void Desk::rebuildPage()
         scheduled.append(std::move(callback));
     });
     page->door().setClock([] { return VellixSim_now(); });
+    doubtChecks.clear();
+    page->setDoubtScheduler([this](int ms, std::function<void()> check) {
+        doubtChecks.append({VellixSim_now() + ms, std::move(check)});
+    });
     page->gate().setClock([this] { return nowMs; });
 }
 
@@ -154,18 +158,33 @@ void Desk::advance(int ms)
 {
     const qint64 end = VellixSim_now() + ms;
     for (;;) {
+        // The next door timer or doubt check due by the end, the door's first at one time.
         int next = -1;
         for (int i = 0; i < scheduledAt.size(); ++i) {
             if (scheduledAt[i] <= end && (next < 0 || scheduledAt[i] < scheduledAt[next]))
                 next = i;
         }
-        if (next < 0)
+        int check = -1;
+        for (int i = 0; i < doubtChecks.size(); ++i) {
+            if (doubtChecks[i].first <= end && (check < 0 || doubtChecks[i].first < doubtChecks[check].first))
+                check = i;
+        }
+        if (next < 0 && check < 0)
             break;
-        const qint64 due = scheduledAt.takeAt(next);
-        scheduledMs.removeAt(next);
-        const std::function<void()> callback = scheduled.takeAt(next);
+        std::function<void()> callback;
+        qint64 due = 0;
+        if (next >= 0 && (check < 0 || scheduledAt[next] <= doubtChecks[check].first)) {
+            due = scheduledAt.takeAt(next);
+            scheduledMs.removeAt(next);
+            callback = scheduled.takeAt(next);
+        } else {
+            due = doubtChecks[check].first;
+            callback = doubtChecks.takeAt(check).second;
+        }
         if (due > VellixSim_now())
             m_fixture.simulator().advance(due - VellixSim_now());
+        // What the devices said by then is handled first, as the client's pump would have.
+        m_fixture.simulator().settle();
         callback();
         m_fixture.simulator().settle();
     }
@@ -322,6 +341,25 @@ bool setRecorderOnline(VisitorFixture &fixture, bool online)
         fixture.simulator().advance(3000);
     }
     return false;
+}
+
+bool saveRecorderForm(VisitorFixture &fixture, const QString &address)
+{
+    DEVICE device;
+    if (!fixture.bridge()->getDevice(&device, 1))
+        return false;
+    int style = device.style.toInt();
+    int port = device.port;
+    fixture.bridge()->logoutDevice(&style, &port, device.ip, QStringLiteral("1"));
+    if (!address.isEmpty())
+        device.ip = address;
+    if (!fixture.bridge()->modifyDevice(1, device))
+        return false;
+    int id = 1;
+    int status = 0;
+    fixture.bridge()->setDeviceStatus(&id, &status);
+    fixture.simulator().settle();
+    return fixture.logInDevices();
 }
 
 bool renameRecorder(VisitorFixture &fixture, const QString &name)

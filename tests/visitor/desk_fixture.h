@@ -70,6 +70,8 @@ public:
     // When each scheduled timer is due on the simulator's clock.
     QList<qint64> scheduledAt;
     QList<std::function<void()>> scheduled;
+    // The page's checks at an opening's doubt bound, due on the simulator's clock.
+    QList<QPair<qint64, std::function<void()>>> doubtChecks;
     qint64 nowMs = 1000;
 
 private:
@@ -126,6 +128,10 @@ struct DoorSwitch
     int postResult = 0;
 };
 QList<DoorSwitch> doorSwitches(VisitorFixture &fixture);
+// The recorder's form saved, as the device page saves a new address (or the
+// same one): the session is let go, the model takes the address, the login
+// loop logs in there. False when the recorder did not log in again.
+bool saveRecorderForm(VisitorFixture &fixture, const QString &address = QString());
 // Gives the door's recorder (device 1) that name; only a device named "NVR" opens the door.
 bool renameRecorder(VisitorFixture &fixture, const QString &name);
 
@@ -183,6 +189,8 @@ inline const QString aliceHeldOffline = aliceHeldFor({{byOffline, 1}});
 inline const QString aliceHeld = aliceHeldFor({{byForm, 1}});
 // Alice matched once while the refusal dialog is open.
 inline const QString aliceHeldByRefusal = aliceHeldFor({{byRefusal, 1}});
+// The panel's verdict for a recognised person the door opened for.
+inline const QString through = QStringLiteral("Audit through, please release!");
 // The panel's verdict for a recognised person whose door stayed shut.
 inline const QString keptShut = QStringLiteral("Door kept shut, please release by hand!");
 // ... and for one whose door may not have opened.

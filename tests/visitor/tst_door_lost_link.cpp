@@ -9,7 +9,13 @@
 #include "desk_fixture.h"
 
 #include "visitor/AccessOperatorWidget.h"
+#include "core/CCommon.h"
+#include "db/PlanViewDatabase.h"
+#include "db/PresetPointDatabase.h"
+#include "db/SourceDatabase.h"
+#include "resource/DeviceDeletion.h"
 #include "visitor/DoorOutput.h"
+#include "visitor/LinkDoubt.h"
 #include "visitor/RegistrationPanels.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorMatchRules.h"
@@ -40,6 +46,28 @@ struct ScriptStep
     QString what;
 };
 
+// The recorder deleted as the device list deletes it, from the stores the
+// list keeps it in.
+bool deleteRecorder(VisitorFixture &fixture)
+{
+    DEVICE recorder;
+    if (!fixture.bridge()->getDevice(&recorder, 1))
+        return false;
+    SourceDatabase source;
+    if (!source.connectSqlite() || !source.createTable() || !source.addDevice(recorder))
+        return false;
+    source.disconnectSqlite();
+    PlanViewDatabase plans;
+    if (!plans.connectSqlite() || !plans.createTable())
+        return false;
+    plans.disconnectSqlite();
+    PresetPointDatabase presets;
+    if (!presets.connectSqlite() || !presets.createTable())
+        return false;
+    presets.disconnectSqlite();
+    return DeviceDeletion::deleteDevices({1});
+}
+
 QList<ScriptStep> parse(const QStringList &script)
 {
     QList<ScriptStep> steps;
@@ -63,42 +91,58 @@ private slots:
     void unconfirmedSwitchOnStoresNoPass_data();
     void unconfirmedSwitchOnStoresNoPass();
     void failedLogoutOverALostLinkIsNoPass();
+    void ownLogoutAfterAFormSave_data();
+    void ownLogoutAfterAFormSave();
+    void heardPassStaysAPassAfterALaterLoss_data();
+    void heardPassStaysAPassAfterALaterLoss();
+    void switchOnLostBeforeALocallyAnsweredLogoutIsNoPass_data();
+    void switchOnLostBeforeALocallyAnsweredLogoutIsNoPass();
 };
 
 void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt_data()
 {
     QTest::addColumn<QStringList>("script"); // after Alice's match opened the door
     QTest::addColumn<qint64>("shutAt");      // ms after that opening the recorder hears it shut
-    QTest::newRow("offline during the opening, back after it") << QStringList{"600 offline", "4600 online"} << qint64(4600);
-    QTest::newRow("offline just before the off, back just after") << QStringList{"1900 offline", "2100 online"} << qint64(2100);
+    // Alice's row at the end: a loss told, or a logout that proves nothing,
+    // within the doubt bound of her switch-on puts it in doubt.
+    QTest::addColumn<int>("aliceRow");
+    const int unsure = VisitorMatch::DoorUnsure;
+    QTest::newRow("offline during the opening, back after it")
+        << QStringList{"600 offline", "4600 online"} << qint64(4600) << unsure;
+    QTest::newRow("offline just before the off, back just after")
+        << QStringList{"1900 offline", "2100 online"} << qint64(2100) << unsure;
     // The library takes the off over a dead link and loses it.
     QTest::newRow("link dies unnoticed just before the off, back after")
-        << QStringList{"1900 link dies", "4600 online"} << qint64(4600);
+        << QStringList{"1900 link dies", "4600 online"} << qint64(4600) << unsure;
     QTest::newRow("link dies unnoticed just before the off, known when back")
-        << QStringList{"1900 link dies quietly", "4600 online"} << qint64(4600);
-    QTest::newRow("renamed, then offline") << QStringList{"300 renamed", "600 offline", "4600 online"} << qint64(4600);
+        << QStringList{"1900 link dies quietly", "4600 online"} << qint64(4600) << unsure;
+    QTest::newRow("renamed, then offline")
+        << QStringList{"300 renamed", "600 offline", "4600 online"} << qint64(4600) << unsure;
     QTest::newRow("second pass held offline inside the opening")
-        << QStringList{"1000 pass dropped", "4600 online"} << qint64(4600);
+        << QStringList{"1000 pass dropped", "4600 online"} << qint64(4600) << unsure;
     QTest::newRow("second pass held offline, back inside the opening")
-        << QStringList{"1000 pass dropped", "1500 online"} << qint64(2000);
+        << QStringList{"1000 pass dropped", "1500 online"} << qint64(2000) << unsure;
     // Refused may still have opened: the door stays a whole opening from that switch-on.
-    QTest::newRow("second pass refused inside the opening") << QStringList{"1000 pass refused"} << qint64(3000);
+    QTest::newRow("second pass refused inside the opening")
+        << QStringList{"1000 pass refused"} << qint64(3000) << int(VisitorMatch::AutoRecognition);
     // The refused switch-on leaves the first opening's off owed: lost on the
     // dead link, it goes again at the login.
     QTest::newRow("second pass refused, link dies just before the off, back after")
-        << QStringList{"1000 pass refused", "1900 link dies", "4600 online"} << qint64(4600);
-    QTest::newRow("offline and back inside the opening") << QStringList{"600 offline", "1500 online"} << qint64(2000);
+        << QStringList{"1000 pass refused", "1900 link dies", "4600 online"} << qint64(4600) << unsure;
+    QTest::newRow("offline and back inside the opening")
+        << QStringList{"600 offline", "1500 online"} << qint64(2000) << unsure;
     // The recorder moves to another address; its address is edited after the
     // opening: the off owed goes to it at its login there.
     // The address saved inside the opening: she still gets her whole opening.
     QTest::newRow("recorder moved, its address edited inside the opening")
-        << QStringList{"600 moved", "1000 address edited"} << qint64(DoorOutput::kPulseMs);
+        << QStringList{"600 moved", "1000 address edited"} << qint64(DoorOutput::kPulseMs) << unsure;
     QTest::newRow("recorder moved, its address edited after the opening")
-        << QStringList{"600 moved", "2500 address edited"} << qint64(2500);
+        << QStringList{"600 moved", "2500 address edited"} << qint64(2500) << unsure;
     // A library that answers the logout by itself over the dead link: the off
     // lost with the link still goes at the next login.
     QTest::newRow("link dies before the off, the logout answered by the library")
-        << QStringList{"1900 link dies, logout answered locally", "2500 address edited", "4600 online"} << qint64(4600);
+        << QStringList{"1900 link dies, logout answered locally", "2500 address edited", "4600 online"} << qint64(4600)
+        << unsure;
 }
 
 void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
@@ -106,6 +150,7 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
     using namespace DoorLostLink;
     QFETCH(QStringList, script);
     QFETCH(qint64, shutAt);
+    QFETCH(int, aliceRow);
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
@@ -130,21 +175,8 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
             continue;
         }
         if (step.what == QLatin1String("address edited")) {
-            // As the device form saves a new address: the session at the old
-            // one is let go, the model takes the new one, the login loop logs in there.
-            DEVICE device;
-            QVERIFY(fixture.bridge()->getDevice(&device, 1));
-            int style = device.style.toInt();
-            int port = device.port;
-            fixture.bridge()->logoutDevice(&style, &port, device.ip, QStringLiteral("1"));
-            if (VellixSim_outputState(kMovedAddress, kSimDevices[0].port, 0) >= 0)
-                device.ip = QString::fromLatin1(kMovedAddress);
-            QVERIFY(fixture.bridge()->modifyDevice(1, device));
-            int id = 1;
-            int status = 0;
-            fixture.bridge()->setDeviceStatus(&id, &status);
-            fixture.simulator().settle();
-            QVERIFY(fixture.logInDevices() || VellixSim_outputState(kMovedAddress, kSimDevices[0].port, 0) < 0);
+            const bool moved = VellixSim_outputState(kMovedAddress, kSimDevices[0].port, 0) >= 0;
+            QVERIFY(saveRecorderForm(fixture, moved ? QString::fromLatin1(kMovedAddress) : QString()) || !moved);
             continue;
         }
         if (step.what == QLatin1String("link dies, logout answered locally")) {
@@ -173,6 +205,7 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
     QCOMPARE(heard[1].value, 0);
     // A whole opening, and shut as soon as the recorder could hear it.
     QCOMPARE(heard[1].time - opened, shutAt);
+    QCOMPARE(visitsInFile(fixture).first().passReason, aliceRow);
 }
 
 void TestDoorLostLink::switchOnOnALostLinkIsNoPass_data()
@@ -180,29 +213,37 @@ void TestDoorLostLink::switchOnOnALostLinkIsNoPass_data()
     QTest::addColumn<QString>("road");
     QTest::addColumn<int>("passReason"); // as written, before the loss is known
     QTest::addColumn<QString>("name");
-    QTest::newRow("match") << "match" << int(VisitorMatch::AutoRecognition) << "Alice";
-    QTest::newRow("foreign visitor") << "release" << int(VisitorMatch::OutsideVisitor) << "Walk-in";
+    QTest::addColumn<int>("toldAfterMs"); // the loss, after the switch-on
+    QTest::newRow("match, told after her opening") << "match" << int(VisitorMatch::AutoRecognition) << "Alice" << 3000;
+    QTest::newRow("match, told inside her opening") << "match" << int(VisitorMatch::AutoRecognition) << "Alice" << 1000;
+    QTest::newRow("foreign visitor, told after his opening")
+        << "release" << int(VisitorMatch::OutsideVisitor) << "Walk-in" << 3000;
+    QTest::newRow("foreign visitor, told inside his opening")
+        << "release" << int(VisitorMatch::OutsideVisitor) << "Walk-in" << 1000;
 }
 
 // The link to the recorder dies unnoticed, then a person is let in, and the
-// loss is told 3 s later: the switch-on went out on the lost link. From the
-// moment the loss is known the row and the desk say the door may not have
-// opened, and so they stay once the recorder is back.
+// loss is told later: the switch-on went out on the lost link. From the
+// moment the loss is known the row says the door may not have opened, and so
+// it stays once the recorder is back. The operator is asked to open by hand
+// only while that person's opening still runs: after it, whoever stands at
+// the door is someone else.
 void TestDoorLostLink::switchOnOnALostLinkIsNoPass()
 {
     using namespace DoorLostLink;
     QFETCH(QString, road);
     QFETCH(int, passReason);
     QFETCH(QString, name);
+    QFETCH(int, toldAfterMs);
     VisitorFixture fixture;
     fixture.addDoorRecorder();
     Desk desk(fixture);
     QVERIFY(desk.show());
     BoxAnswerer boxes;
-    QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, 3000), 0);
+    QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, toldAfterMs), 0);
     if (road == QLatin1String("match")) {
         showFace(fixture, desk, {1}, {95});
-        QCOMPARE(desk.page->matchResult()->statusText(), QStringLiteral("Audit through, please release!"));
+        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::through);
     } else {
         releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, name);
     }
@@ -210,11 +251,12 @@ void TestDoorLostLink::switchOnOnALostLinkIsNoPass()
     QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), false}}));
     QCOMPARE(visitsInFile(fixture).last().passReason, passReason);
 
-    desk.advance(3100);
+    desk.advance(toldAfterMs + 100);
     QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
-    QCOMPARE(desk.heldLine(), DeskTexts::unsureFor(name, {{DeskTexts::byLinkLost, 1}}));
+    const bool atTheDoor = toldAfterMs < DoorOutput::kPulseMs;
+    QCOMPARE(desk.heldLine(), atTheDoor ? DeskTexts::unsureFor(name, {{DeskTexts::byLinkLost, 1}}) : QString());
     if (road == QLatin1String("match"))
-        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::mayNotHaveOpened);
+        QCOMPARE(desk.page->matchResult()->statusText(), atTheDoor ? DeskTexts::mayNotHaveOpened : DeskTexts::through);
     QVERIFY(setRecorderOnline(fixture, true));
     desk.advance(1000);
     QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
@@ -321,6 +363,136 @@ void TestDoorLostLink::failedLogoutOverALostLinkIsNoPass()
     QCOMPARE(doorSwitches(fixture).last().value, 0);
     QVERIFY(doorSwitches(fixture).last().heard);
     QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
+}
+
+void TestDoorLostLink::ownLogoutAfterAFormSave_data()
+{
+    QTest::addColumn<int>("savedAfterMs"); // after Alice's switch-on, heard on a live link
+    QTest::addColumn<int>("aliceRow");
+    // Past the doubt bound her switch-on went out on a live link.
+    QTest::newRow("a minute after the pass") << 60000 << int(VisitorMatch::AutoRecognition);
+    QTest::newRow("just past the bound") << LinkDoubt::kUnnoticedLossMs + 1 << int(VisitorMatch::AutoRecognition);
+    // A success the library may give by itself over a link that died
+    // unnoticed just before her switch-on proves nothing.
+    QTest::newRow("3 s after the pass") << 3000 << int(VisitorMatch::DoorUnsure);
+}
+
+// The recorder's form is saved after Alice's pass, on a live link: this
+// client's own logout, answered with success, then a login. Her row stays a
+// pass unless that came within the doubt bound of her switch-on; her opening
+// is over, so nobody is asked to open by hand either way.
+void TestDoorLostLink::ownLogoutAfterAFormSave()
+{
+    using namespace DoorLostLink;
+    QFETCH(int, savedAfterMs);
+    QFETCH(int, aliceRow);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    BoxAnswerer boxes;
+    showFace(fixture, desk, {1}, {95});
+    QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), true}}));
+    const qint64 opened = heardSwitches(fixture).first().time;
+    desk.advance(int(opened + savedAfterMs - VellixSim_now()));
+    QVERIFY(saveRecorderForm(fixture));
+    desk.advance(LinkDoubt::kUnnoticedLossMs);
+    QCOMPARE(visitsInFile(fixture).last().passReason, aliceRow);
+    QCOMPARE(desk.heldLine(), QString());
+    QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::through);
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts, QStringList());
+}
+
+void TestDoorLostLink::heardPassStaysAPassAfterALaterLoss_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("lossAfterMs"); // the link dies this long after the switch-on, told 3 s later
+    QTest::addColumn<int>("passReason");
+    QTest::newRow("match, lost 600 s later") << "match" << 600000 << int(VisitorMatch::AutoRecognition);
+    QTest::newRow("match, lost 80 s later") << "match" << 80000 << int(VisitorMatch::AutoRecognition);
+    QTest::newRow("match, lost just past the bound") << "match" << LinkDoubt::kUnnoticedLossMs - 2999
+                                                     << int(VisitorMatch::AutoRecognition);
+    QTest::newRow("foreign visitor, lost 600 s later") << "release" << 600000 << int(VisitorMatch::OutsideVisitor);
+}
+
+// Alice is let in on a live link: the recorder hears the switch-on and, 2 s
+// later, the off. Long after, the link dies and its loss is told: her pass
+// stands, and nobody is asked to open the door for her again.
+void TestDoorLostLink::heardPassStaysAPassAfterALaterLoss()
+{
+    using namespace DoorLostLink;
+    QFETCH(QString, road);
+    QFETCH(int, lossAfterMs);
+    QFETCH(int, passReason);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    BoxAnswerer boxes;
+    if (road == QLatin1String("match"))
+        showFace(fixture, desk, {1}, {95});
+    else
+        releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
+    const QList<DoorSwitch> heard = heardSwitches(fixture);
+    QCOMPARE(heard.size(), 1);
+    desk.advance(int(heard.first().time + lossAfterMs - VellixSim_now()));
+    QCOMPARE(heardSwitches(fixture).size(), 2);
+    QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, 3000), 0);
+    desk.advance(3100);
+    QCOMPARE(fixture.bridge()->getDeviceStatus(1), 0);
+    QCOMPARE(visitsInFile(fixture).last().passReason, passReason);
+    QCOMPARE(desk.heldLine(), QString());
+    if (road == QLatin1String("match"))
+        QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::through);
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts, QStringList());
+}
+
+void TestDoorLostLink::switchOnLostBeforeALocallyAnsweredLogoutIsNoPass_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("address edited") << "address edited";
+    QTest::newRow("recorder deleted") << "recorder deleted";
+}
+
+// The library answers a logout over a dead link by itself with success. The
+// link dies unnoticed, Alice is matched and her switch-on is lost; then the
+// recorder is let go: its address edited, or the recorder deleted. That
+// success proves nothing: her row no longer says she was let in, and so it
+// stays once the recorder is back.
+void TestDoorLostLink::switchOnLostBeforeALocallyAnsweredLogoutIsNoPass()
+{
+    using namespace DoorLostLink;
+    QFETCH(QString, road);
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    BoxAnswerer boxes;
+    QCOMPARE(VellixSim_answerLogoutLocally(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+    QCOMPARE(VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1), 0);
+    showFace(fixture, desk, {1}, {95});
+    QCOMPARE(doorSwitchesOn(fixture), (QList<QPair<QString, bool>>{{QStringLiteral("1"), false}}));
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::AutoRecognition));
+    desk.advance(DoorOutput::kPulseMs + 500);
+
+    if (road == QLatin1String("address edited")) {
+        // Logged out, and the login over the dead link fails.
+        QVERIFY(!saveRecorderForm(fixture));
+    } else {
+        QVERIFY(deleteRecorder(fixture));
+    }
+    desk.advance(500);
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
+    // Her opening is long over: nobody is asked to open for her.
+    QCOMPARE(desk.heldLine(), QString());
+
+    QVERIFY(setRecorderOnline(fixture, true) || road == QLatin1String("recorder deleted"));
+    desk.advance(LinkDoubt::kUnnoticedLossMs);
+    QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.texts, QStringList());
 }
 
 QTEST_MAIN(TestDoorLostLink)

@@ -91,6 +91,8 @@ private slots:
     void exportIsOwnerOnly();
     void typeNames_data();
     void typeNames();
+    void everyExportNamesEveryType_data();
+    void everyExportNamesEveryType();
     void exportOntoOwnFileIsRefused_data();
     void exportOntoOwnFileIsRefused();
     void searchFindsEveryStoredName_data();
@@ -262,6 +264,7 @@ void TestVisitRecords::typeNames_data()
     QTest::newRow("4") << 4 << "RejectVisit" << "RejectPass";
     QTest::newRow("5 blacklist") << 5 << "Blacklist" << "Blacklist";
     QTest::newRow("6 door kept shut") << 6 << "Door kept shut" << "Door kept shut";
+    QTest::newRow("7 door may not have opened") << 7 << "Door may not have opened" << "Door may not have opened";
     QTest::newRow("other") << 9 << "" << "Unknown";
 }
 
@@ -272,6 +275,40 @@ void TestVisitRecords::typeNames()
     QFETCH(QString, workbook);
     QCOMPARE(VisitorLogingQueryWidget::typeName(code), cell);
     QCOMPARE(VisitExport::workbookTypeName(code), workbook);
+}
+
+void TestVisitRecords::everyExportNamesEveryType_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("workbook");
+    QTest::newRow("1") << 1 << "AutoRecog";
+    QTest::newRow("2") << 2 << "ManuRecog";
+    QTest::newRow("3") << 3 << "OutsideVistor";
+    QTest::newRow("4") << 4 << "RejectPass";
+    QTest::newRow("5 blacklist") << 5 << "Blacklist";
+    QTest::newRow("6 door kept shut") << 6 << "Door kept shut";
+    QTest::newRow("7 door may not have opened") << 7 << "Door may not have opened";
+}
+
+// The page's Export and "Export all" write the same name for a visit type.
+void TestVisitRecords::everyExportNamesEveryType()
+{
+    QFETCH(int, code);
+    QFETCH(QString, workbook);
+    VisitorFixture fixture;
+    storeVisits(2, code);
+    VisitorLogingQueryWidget page;
+    search(page, code);
+    QCOMPARE(page.table()->rowCount(), 2);
+    for (const bool all : {false, true}) {
+        const QString path = QDir::current().filePath(all ? QStringLiteral("all.xlsx") : QStringLiteral("page.xlsx"));
+        BoxAnswerer boxes;
+        QVERIFY(exportTo(page, path, all));
+        const WorkbookCells cells = WorkbookCells::read(path);
+        QCOMPARE(cells.lastRow(), 2);
+        QCOMPARE(cells.text(1, 3), workbook);
+        QCOMPARE(cells.text(2, 3), workbook);
+    }
 }
 
 void TestVisitRecords::exportIsOwnerOnly_data()

@@ -37,6 +37,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextEdit>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -85,6 +86,7 @@ private slots:
     void matchPanelShowsWholeWords();
     void doorNoticeFollowsTheRecorderName();
     void doorNoticeTellsAnUnkeptRecord();
+    void doorNoticeTellsADoorShutForAnEndedClient();
     void lateReplyOfAnOlderCaptureShowsNothing();
     void panelShowsNoFaceOfAnotherPerson_data();
     void panelShowsNoFaceOfAnotherPerson();
@@ -522,6 +524,34 @@ void TestVisitorDesk::doorNoticeTellsAnUnkeptRecord()
     QVERIFY(QDir(record).removeRecursively());
     showFace(fixture, desk, {1}, {95});
     QVERIFY(!notice->isVisibleTo(desk.page.get()));
+}
+
+// This client switched off a door another client of the folder left on: the
+// desk says so under the verdict, naming the door, and keeps saying it when
+// other notices come and go.
+void TestVisitorDesk::doorNoticeTellsADoorShutForAnEndedClient()
+{
+    VisitorFixture fixture;
+    fixture.addDoorRecorder();
+    Desk desk(fixture);
+    QVERIFY(desk.show());
+    QLabel *notice = desk.page->matchResult()->doorNoticeLabel();
+    QVERIFY(!notice->isVisibleTo(desk.page.get()));
+    const QRegularExpression told(QStringLiteral(
+        "^The door on output 1 of NVR was left on by another client of this data folder that ended: this client "
+        "switched it off at \\d\\d:\\d\\d:\\d\\d\\.$"));
+    desk.page->onEndedClientsOutputSwitchedOff(QStringLiteral("1"), 1);
+    QVERIFY(notice->isVisibleTo(desk.page.get()));
+    QVERIFY2(told.match(notice->text()).hasMatch(), qPrintable(notice->text()));
+
+    QVERIFY(renameRecorder(fixture, QStringLiteral("Recorder")));
+    const QStringList lines = notice->text().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), QStringLiteral("The door is driven by the device named \"NVR\", and no device has that name."));
+    QVERIFY2(told.match(lines.last()).hasMatch(), qPrintable(lines.last()));
+    // A device the client no longer knows is named by its id.
+    desk.page->onEndedClientsOutputSwitchedOff(QStringLiteral("9"), 2);
+    QVERIFY2(notice->text().contains(QStringLiteral("The door on output 2 of device 9 was left on")), qPrintable(notice->text()));
 }
 
 void TestVisitorDesk::doorNoticeFollowsTheRecorderName()
