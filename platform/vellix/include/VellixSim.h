@@ -38,6 +38,7 @@ VELLIX_SIM_API int VellixSim_waitIdle(int timeoutMilliseconds);
 
 // 801 to every logged-in session of the device (port 0 = any port; address may
 // also be the serial number). channel is 1-based (ignored for 231-233).
+// Nothing reaches the client over a link dropped by VellixSim_dropLink.
 // Returns the number of notices sent, -1 for an unknown device.
 VELLIX_SIM_API int VellixSim_injectAlarm(const char *address, int port, int channel, int type, int raised);
 

@@ -36,7 +36,12 @@ void SimAlarmService::reset()
 int SimAlarmService::injectAlarm(int device, int channel, int type, int raised)
 {
     const QList<QByteArray> ids = core().sessions().ofDevice(device);
+    // The device records what it saw either way; a link that died unnoticed
+    // carries none of its alarms to the client.
+    const bool carried = !core().linkDroppedSilently(device);
     for (const QByteArray &id : ids) {
+        if (!carried)
+            break;
         SimNotice notice(NTF_ALARM);
         notice.block.param1 = type;
         notice.block.param2 = raised;
@@ -47,7 +52,7 @@ int SimAlarmService::injectAlarm(int device, int channel, int type, int raised)
     }
     if (!ids.isEmpty() && !isDeviceWide(type) && raised == 1)
         m_marks.append({device, channel, core().deviceTimeMs(device) / 1000});
-    return ids.size();
+    return carried ? ids.size() : 0;
 }
 
 void SimAlarmService::sendOffline(const QByteArray &id, int device)
@@ -63,7 +68,7 @@ void SimAlarmService::sendOffline(const QByteArray &id, int device)
 int SimAlarmService::injectSmart(int device, int channel, int type, const SimSmartSpec &spec)
 {
     const QList<QByteArray> ids = core().sessions().ofDevice(device);
-    if (ids.isEmpty())
+    if (ids.isEmpty() || core().linkDroppedSilently(device))
         return 0;
     const SimDeviceConfig &config = core().site().devices.at(device);
     const int count = qMax(1, spec.itemCount);

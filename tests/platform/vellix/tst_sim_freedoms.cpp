@@ -398,6 +398,9 @@ void TestSimFreedoms::logoutOverADeadLinkAnsweredByTheLibrary()
     QCOMPARE(VellixSim_answerLogoutLocally("10.9.9.9", 8000, 1), -1);
     QCOMPARE(site.sim.post(outputSwitch("1", 0, 1)), 0);
     QCOMPARE(VellixSim_dropLink("10.0.0.1", 8000, -1), 0);
+    // A dead link carries none of the device's alarms either.
+    QCOMPARE(VellixSim_injectAlarm("10.0.0.1", 8000, 1, 3, 1), 0);
+    QVERIFY(site.sim.takeCode(NTF_ALARM).isEmpty());
     QCOMPARE(site.sim.post(outputSwitch("1", 0, 0)), 0);
     site.sim.post(SimHarness::logout("1"));
     const QList<ReceivedNotice> replies = site.sim.takeCode(CMD_LOGOUT);
