@@ -7906,10 +7906,14 @@ Now the program will restart</source>
 <context>
     <name>SearchButton</name>
     <message>
-        <location filename="../../src/widgets/SearchButton.cpp" line="+14"/>
-        <location line="+1"/>
+        <location filename="../../src/widgets/SearchButton.cpp" line="+52"/>
         <source>Search</source>
         <translation>搜索</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Show all</source>
+        <translation>显示全部</translation>
     </message>
 </context>
 <context>
@@ -9586,6 +9590,14 @@ Now the program will restart</source>
 %2.</source>
         <translation>无法写入文件 %1：
 %2。</translation>
+    </message>
+</context>
+<context>
+    <name>YHeaderView</name>
+    <message>
+        <location filename="../../src/widgets/YHeaderView.cpp" line="+60"/>
+        <source>Ctrl+A ticks every row, Ctrl+Shift+A clears them.</source>
+        <translation>Ctrl+A 勾选全部行，Ctrl+Shift+A 全部取消勾选。</translation>
     </message>
 </context>
 <context>

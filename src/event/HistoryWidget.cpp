@@ -6,6 +6,7 @@
 #include "db/StoreStatements.h"
 #include "event/EventMessages.h"
 
+#include <QContextMenuEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -71,6 +72,18 @@ HistoryWidget::HistoryWidget(QWidget *parent) : QTreeWidget(parent)
 
 void HistoryWidget::keyPressEvent(QKeyEvent *event)
 {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Delete && modifiers == Qt::NoModifier) {
+        deleteItem();
+        return;
+    }
+    // Where the platform also turns the menu key into a context menu event,
+    // whichever of the two comes second finds the menu open and goes to it.
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        runMenu(keyboardMenuPos());
+        return;
+    }
     QTreeWidgetItem *before = currentItem();
     const bool choose = event->key() == Qt::Key_Space || event->key() == Qt::Key_Select ||
                         event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -154,10 +167,17 @@ void HistoryWidget::onSlotDeleteDevice(int devId)
     scheduleRefresh();
 }
 
-void HistoryWidget::deleteItem()
+QTreeWidgetItem *HistoryWidget::shownCurrentItem() const
 {
     QTreeWidgetItem *item = currentItem();
-    if (!item || item->type() != HistoryItemType) {
+    // A row the search box filtered away stays current, out of sight.
+    return item && !item->isHidden() && item->type() == HistoryItemType ? item : nullptr;
+}
+
+void HistoryWidget::deleteItem()
+{
+    QTreeWidgetItem *item = shownCurrentItem();
+    if (!item) {
         EventMessages::show(this, tr("Notice Title"), tr("Select an item, please!"));
         return;
     }
@@ -186,12 +206,36 @@ void HistoryWidget::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::RightButton)
         return;
+    runMenu(event->globalPos());
+}
+
+void HistoryWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The mouse's menu opens on the right button's release.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    runMenu(keyboardMenuPos());
+}
+
+QPoint HistoryWidget::keyboardMenuPos() const
+{
+    QTreeWidgetItem *item = shownCurrentItem();
+    const QRect row = item ? visualItemRect(item) : QRect();
+    const QPoint at = row.isValid() && viewport()->rect().intersects(row) ? row.bottomLeft() : QPoint(0, 0);
+    return viewport()->mapToGlobal(at);
+}
+
+void HistoryWidget::runMenu(const QPoint &globalPos)
+{
     QMenu menu(this);
     menu.setStyleSheet(QStringLiteral("QMenu{ border:1px solid #cccccc;background-color:#ffffff; }"
                                       "QMenu::item{ color:#343434; }QMenu::item:selected{ background-color:#ccdddd; }"));
     QAction *one = menu.addAction(tr("delete item"));
     QAction *all = menu.addAction(tr("delete all items"));
-    QAction *chosen = menu.exec(event->globalPos());
+    QAction *chosen = menu.exec(globalPos);
     if (chosen == one)
         deleteItem();
     else if (chosen == all)

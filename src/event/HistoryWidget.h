@@ -2,7 +2,8 @@
 // The saved channel searches of the event search panel, one item per row of
 // the logs store's search history, named after their channel. Pressing an
 // item, or moving onto it with the keyboard, reports its row id so that the
-// panel can replay the search.
+// panel can replay the search. The delete actions are in a context menu that
+// the right button, the menu key and Shift+F10 open; Delete deletes the row.
 
 #include "db/NlogRecords.h"
 
@@ -44,11 +45,17 @@ public slots:
     void onSlotDeleteDevice(int devId);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void loadHistory();
+    // The row the keyboard is on, when the operator can see it.
+    QTreeWidgetItem *shownCurrentItem() const;
+    void runMenu(const QPoint &globalPos);
+    // Below the current row, or at the list's corner without one.
+    QPoint keyboardMenuPos() const;
 
     QTimer *m_refresh = nullptr;
 };

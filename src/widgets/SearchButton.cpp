@@ -1,5 +1,6 @@
 #include "widgets/SearchButton.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -8,11 +9,12 @@ SearchButton::SearchButton(QLineEdit *edit) : QPushButton(edit)
     setObjectName(QStringLiteral("search"));
     setFixedWidth(35);
     setFixedHeight(edit->sizeHint().height());
-    setFocusPolicy(Qt::NoFocus);
+    // The stop of Tab right after its field (made later, it would come last):
+    // Space presses it, searching or, on a filtered list, showing all again.
+    setFocusPolicy(Qt::TabFocus);
+    setTabOrder(edit, this);
     setFlat(true);
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(tr("Search"));
-    setToolTip(tr("Search"));
     auto *layout = new QHBoxLayout(edit);
     layout->setContentsMargins(0, 0, 0, 3);
     layout->addStretch();
@@ -24,6 +26,8 @@ SearchButton::SearchButton(QLineEdit *edit) : QPushButton(edit)
 
 void SearchButton::setSearchIcon()
 {
+    m_showsReturn = false;
+    nameAfterPicture();
     setStyleSheet(QStringLiteral(
         "QPushButton#search{background:transparent;background-repeat:no-repeat;"
         "background-image:url(:/deviceTree/search);}"
@@ -33,11 +37,28 @@ void SearchButton::setSearchIcon()
 
 void SearchButton::setReturnIcon()
 {
+    m_showsReturn = true;
+    nameAfterPicture();
     setStyleSheet(QStringLiteral(
         "QPushButton#search{background:transparent;background-repeat:no-repeat;"
         "background-image:url(:/deviceTree/return);}"
         "QPushButton#search:hover,pressed{background:transparent;background-repeat:no-repeat;"
         "background-image:url(:/deviceTree/return_hover);}"));
+}
+
+void SearchButton::nameAfterPicture()
+{
+    // The picture alone says what a press does; the name and tip say it in words.
+    const QString name = m_showsReturn ? tr("Show all") : tr("Search");
+    setAccessibleName(name);
+    setToolTip(name);
+}
+
+void SearchButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        nameAfterPicture();
+    QPushButton::changeEvent(event);
 }
 
 void SearchButton::setSearchMode(bool on)

@@ -1,5 +1,6 @@
 #pragma once
-// The search / return button at the right end of a search field.
+// The search / return button at the right end of a search field. Its name and
+// tool tip follow its picture.
 
 #include <QPushButton>
 
@@ -23,6 +24,12 @@ signals:
 public slots:
     void clickedslot();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void nameAfterPicture();
+
     bool m_searchMode = false;
+    bool m_showsReturn = false;
 };

@@ -1,6 +1,7 @@
 // The event search panel, its history and device lists, and the event
 // processing window's dispatch: box rows, time checks, the history written by
-// channel searches only, replay, device removal, and which table answers.
+// channel searches only, replay, device removal, the history's deletions by
+// keyboard, and which table answers.
 
 #include "TestDataFolder.h"
 
@@ -23,7 +24,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -33,6 +36,7 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -105,6 +109,53 @@ bool showWithKeyboardOnTheTabs(RightEventTypeWidget &panel)
     QApplication::setActiveWindow(&panel);
     panel.tabs()->tabBar()->setFocus(Qt::OtherFocusReason);
     return QApplication::focusWidget() == panel.tabs()->tabBar();
+}
+
+// Answers the next menu that pops up with the keyboard: Down onto the entry
+// and Return, or Escape for entry -1. Keeps the entries it saw.
+class MenuAnswerer : public QObject
+{
+public:
+    explicit MenuAnswerer(int entry) : m_entry(entry)
+    {
+        connect(&m_poll, &QTimer::timeout, this, &MenuAnswerer::answer);
+        m_poll.start(5);
+    }
+    QStringList entries;
+
+private:
+    void answer()
+    {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        m_poll.stop();
+        for (QAction *action : menu->actions())
+            entries << action->text();
+        if (m_entry < 0) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        for (int down = 0; down <= m_entry; ++down)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+
+    int m_entry;
+    QTimer m_poll;
+};
+
+// Channel 2 of device 1 ("yard"), then channel 3, which has no name.
+bool saveTwoSearches()
+{
+    for (int chan : {2, 3}) {
+        RecordSearchDBInfo saved;
+        saved.devid = 1;
+        saved.chanid = chan;
+        if (!SqlNlogDatabase::instance()->addSearchHistory(saved))
+            return false;
+    }
+    return true;
 }
 
 // The panel reads the setting when it is built.
@@ -502,6 +553,91 @@ private slots:
         all ? history.deleteAllItems() : history.deleteItem();
         QCOMPARE(historyRows(), left);
         QCOMPARE(history.topLevelItemCount(), left);
+    }
+
+    void historyByKeyboard_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("left");
+        const QString one = QStringLiteral("Delete it, really?");
+        const QString all = QStringLiteral("Clear all histories, really?");
+        QTest::newRow("Delete, yes") << "Delete" << -1 << true << one << 1;
+        QTest::newRow("Delete, no") << "Delete" << -1 << false << one << 2;
+        QTest::newRow("menu key, delete item") << "Menu" << 0 << true << one << 1;
+        QTest::newRow("Shift+F10, delete all items") << "Shift+F10" << 1 << true << all << 0;
+        QTest::newRow("the platform's menu event, delete item") << "menu event" << 0 << true << one << 1;
+        QTest::newRow("menu key, Escape") << "Menu" << -1 << true << QString() << 2;
+    }
+    // On the history list, Delete asks what the menu's "delete item" asks; the
+    // menu key and Shift+F10 open the right button's menu, whose entries the
+    // arrows and Return choose.
+    void historyByKeyboard()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, entry);
+        QFETCH(bool, yes);
+        QFETCH(QString, question);
+        QFETCH(int, left);
+        QVERIFY(saveTwoSearches());
+        HistoryWidget history;
+        QStringList asked;
+        HistoryWidget::setQuestion([&](QWidget *, const QString &, const QString &text) {
+            asked << text;
+            return yes;
+        });
+        history.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&history));
+        QApplication::setActiveWindow(&history);
+        history.setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&history));
+        QTest::keyClick(&history, Qt::Key_Space);
+        QCOMPARE(history.currentItem(), history.topLevelItem(0));
+        QVERIFY(history.topLevelItem(0)->isSelected());
+
+        const bool menu = keys != QLatin1String("Delete");
+        MenuAnswerer answerer(entry);
+        if (keys == QLatin1String("Delete")) {
+            QTest::keyClick(&history, Qt::Key_Delete);
+        } else if (keys == QLatin1String("Menu")) {
+            QTest::keyClick(&history, Qt::Key_Menu);
+        } else if (keys == QLatin1String("Shift+F10")) {
+            QTest::keyClick(&history, Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5));
+            QApplication::sendEvent(&history, &event);
+            QVERIFY(event.isAccepted());
+        }
+        QCOMPARE(answerer.entries,
+                 menu ? QStringList({QStringLiteral("delete item"), QStringLiteral("delete all items")}) : QStringList());
+        QCOMPARE(asked, question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(historyRows(), left);
+        QCOMPARE(history.topLevelItemCount(), left);
+        QCOMPARE(m_messages, QStringList());
+    }
+
+    // A row the search box hid stays the current one out of sight: Delete
+    // asks for a row rather than deleting one the operator cannot see.
+    void deleteSparesARowTheSearchHid()
+    {
+        QVERIFY(saveTwoSearches());
+        RightEventTypeWidget panel;
+        panel.setSource(RightEventTypeWidget::HistorySource);
+        HistoryWidget *history = panel.historyList();
+        history->setCurrentItem(history->topLevelItem(1)); // the search of a channel without a name
+        bool asked = false;
+        HistoryWidget::setQuestion([&](QWidget *, const QString &, const QString &) { return asked = true; });
+        QTest::keyClicks(panel.searchBox(), QStringLiteral("yard"));
+        panel.searchBox()->findChild<QPushButton *>(QStringLiteral("search"))->click();
+        QTRY_VERIFY(history->topLevelItem(1)->isHidden());
+        QCOMPARE(history->currentItem(), history->topLevelItem(1));
+
+        QTest::keyClick(history, Qt::Key_Delete);
+        QVERIFY(!asked);
+        QCOMPARE(m_messages, QStringList{"Select an item, please!"});
+        QCOMPARE(historyRows(), 2);
     }
 
     void deviceRemoval()

@@ -1,6 +1,7 @@
 // The keyboard on the device management page and in the device dialog: the
 // search's spinner gives the keyboard back to the page, where Tab shows its
-// frame from the first press and the added devices' keys act; Return and
+// frame from the first press and the added devices' keys act; Ctrl+A and
+// Ctrl+Shift+A tick and clear every row of both tables; Return and
 // Enter in the dialog press the button that has the keyboard, elsewhere "save";
 // the dialog opens on its first field and Escape closes it.
 
@@ -17,6 +18,7 @@
 #include "widgets/KeyboardFocusRing.h"
 #include "widgets/SwitchCtrlBar.h"
 #include "widgets/WidgetSetup.h"
+#include "widgets/YHeaderView.h"
 
 #include "VellixSim.h"
 
@@ -60,6 +62,8 @@ private slots:
     void cleanup();
     void keyboardComesBackAfterTheSearch();
     void foundDevicesAddedByKeyboard();
+    void everyRowTickedByKeyboard_data();
+    void everyRowTickedByKeyboard();
     void returnInTheSearchFieldFindsTheDevice();
     void returnPressesTheFormsButton_data();
     void returnPressesTheFormsButton();
@@ -195,8 +199,68 @@ void TestDeviceManageKeys::foundDevicesAddedByKeyboard()
     QTRY_COMPARE(page->encoderPage()->managedDevices()->table()->rowCount(), 1);
 }
 
-// The search button beside the device search takes no keyboard; Return in
-// the field searches.
+void TestDeviceManageKeys::everyRowTickedByKeyboard_data()
+{
+    QTest::addColumn<bool>("found");
+    QTest::newRow("added devices, keyboard on the rows") << false;
+    QTest::newRow("found devices, keyboard on a tick box") << true;
+}
+
+// The box in the header of either table answers the keyboard as it answers a
+// click: Ctrl+A ticks every device, Ctrl+Shift+A clears them, and "Add
+// Selected" then adds every found device.
+void TestDeviceManageKeys::everyRowTickedByKeyboard()
+{
+    QFETCH(bool, found);
+    for (int id = 1; id <= 3; ++id) {
+        DEVICE device = BridgeFixture::device(id, kSimDevices[0]);
+        device.name = QStringLiteral("Hall %1").arg(id);
+        device.ip = QStringLiteral("10.0.0.%1").arg(id);
+        m_site->seedDevice(device, id * 10, 0);
+    }
+    ResourceManege window;
+    window.resize(1024, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    DeviceManage *page = window.deviceManage();
+    ManageDeviceTable *added = page->encoderPage()->managedDevices()->table();
+    OnlineDeviceWidget *online = page->encoderPage()->onlineDevices();
+    OnlineDeviceTable *search = online->table();
+    if (found) {
+        page->startSearchDevice();
+        for (int round = 0; round < 20 && search->isSearching(); ++round)
+            m_site->simulator().settle();
+        QTRY_VERIFY(online->addSelectedButton()->isEnabled());
+        QCOMPARE(search->rowCount(), 2);
+    }
+    QApplication::setActiveWindow(&window);
+    QWidget *keyboard = found ? static_cast<QWidget *>(search->cellWidget(0, 0)->findChild<QCheckBox *>()) : added;
+    keyboard->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), keyboard);
+    YHeaderView *header = found ? search->checkHeader() : added->checkHeader();
+    const auto ticked = [&] { return found ? search->selectedDevices().size() : added->selectedCount(); };
+
+    QTest::keyClick(keyboard, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(ticked(), found ? 2 : 3);
+    QCOMPARE(header->checkState(0), int(Qt::Checked));
+    if (!found) {
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(added->isTicked(row));
+    }
+    QTest::keyClick(keyboard, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(ticked(), 0);
+    QCOMPARE(header->checkState(0), int(Qt::Unchecked));
+    if (!found)
+        return;
+    QTest::keyClick(keyboard, Qt::Key_A, Qt::ControlModifier);
+    online->addSelectedButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(online->addSelectedButton(), Qt::Key_Space);
+    QTRY_COMPARE(storedDevices(QStringLiteral("192.168.1.10")), 1);
+    QCOMPARE(storedDevices(QStringLiteral("192.168.1.20")), 1);
+}
+
+// Return in the device search's field searches; Tab reaches the magnifier
+// beside it, whose Space searches again for the next match.
 void TestDeviceManageKeys::returnInTheSearchFieldFindsTheDevice()
 {
     for (int id = 1; id <= 3; ++id) {
@@ -219,6 +283,22 @@ void TestDeviceManageKeys::returnInTheSearchFieldFindsTheDevice()
     ManageDeviceTable *table = panel->table();
     QTRY_COMPARE(table->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(table->item(table->selectionModel()->selectedRows().first().row(), 2)->text(), QStringLiteral("Hall 2"));
+    const auto selectedName = [table] {
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        return rows.size() == 1 ? table->item(rows.first().row(), 2)->text() : QString();
+    };
+
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("Hall"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_COMPARE(selectedName(), QStringLiteral("Hall 1"));
+    QTest::keyClick(field, Qt::Key_Tab);
+    auto *magnifier = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    QVERIFY(magnifier && field->isAncestorOf(magnifier));
+    QCOMPARE(magnifier->accessibleName(), QStringLiteral("Search"));
+    QCOMPARE(magnifier->toolTip(), QStringLiteral("Search"));
+    QTest::keyClick(magnifier, Qt::Key_Space);
+    QTRY_COMPARE(selectedName(), QStringLiteral("Hall 2"));
 }
 
 void TestDeviceManageKeys::returnPressesTheFormsButton_data()

@@ -1,30 +1,45 @@
-// The check-box table header: presses cycle the box, the table sets it back.
+// The check-box table header: presses cycle the box, the table sets it back,
+// and the table's keys tick or clear every row.
 
 #include "widgets_fixture.h"
 
 #include "widgets/YHeaderView.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolTip>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
 
+// A table with a tick box in a cell, below a field of its window.
 struct Table
 {
+    QWidget window;
+    QLineEdit *field = new QLineEdit(&window);
     QStandardItemModel model{3, 4};
-    QTableView view;
+    QTableView *view = new QTableView(&window);
     YHeaderView *header = new YHeaderView(Qt::Horizontal);
+    QCheckBox *cellTick = new QCheckBox;
 
     Table()
     {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(view);
         model.setHorizontalHeaderLabels({"", "IP", "Name", "Status"});
-        view.setModel(&model);
-        view.setHorizontalHeader(header);
+        view->setModel(&model);
+        view->setHorizontalHeader(header);
         header->setSectionCheckable(0, true);
-        view.resize(500, 200);
-        view.show();
+        view->setIndexWidget(model.index(1, 0), cellTick);
+        window.resize(500, 250);
+        window.show();
     }
 
     void press(int section)
@@ -47,6 +62,9 @@ private slots:
     void setCheckState_data();
     void setCheckState();
     void otherSectionsKeepStandardBehaviour();
+    void keysOfTheTable_data();
+    void keysOfTheTable();
+    void tipNamesTheKeys();
 };
 
 void TestHeaderView::pressCycles()
@@ -105,6 +123,67 @@ void TestHeaderView::otherSectionsKeepStandardBehaviour()
     QCOMPARE(spy.count(), 0);
     QCOMPARE(pressed.count(), 1);
     QCOMPARE(pressed.at(0).at(0).toInt(), 2);
+}
+
+void TestHeaderView::keysOfTheTable_data()
+{
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QList<int>>("emitted");
+
+    const int ctrl = Qt::ControlModifier;
+    const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::newRow("Ctrl+A on the rows") << "view" << ctrl << QList<int>{Qt::Checked};
+    QTest::newRow("Ctrl+A on a tick box in a cell") << "cell tick" << ctrl << QList<int>{Qt::Checked};
+    QTest::newRow("Ctrl+Shift+A on the rows") << "view" << ctrlShift << QList<int>{Qt::Unchecked};
+    QTest::newRow("Ctrl+A in a field beside the table") << "field" << ctrl << QList<int>{};
+}
+
+// Ctrl+A ticks every row from wherever the keyboard is in the table, whatever
+// the box showed; Ctrl+Shift+A clears them. Elsewhere the keys are the field's.
+void TestHeaderView::keysOfTheTable()
+{
+    QFETCH(QString, on);
+    QFETCH(int, modifiers);
+    QFETCH(QList<int>, emitted);
+    Table table;
+    QVERIFY(QTest::qWaitForWindowExposed(&table.window));
+    QApplication::setActiveWindow(&table.window);
+    table.header->setCheckState(Qt::PartiallyChecked, 0);
+    QWidget *target = on == QLatin1String("view") ? static_cast<QWidget *>(table.view)
+                      : on == QLatin1String("cell tick") ? static_cast<QWidget *>(table.cellTick)
+                                                          : static_cast<QWidget *>(table.field);
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QSignalSpy spy(table.header, &YHeaderView::signalCheckBoxStateChange);
+
+    QTest::keyClick(target, Qt::Key_A, Qt::KeyboardModifiers(modifiers));
+    QList<int> states;
+    for (const QList<QVariant> &signal : spy)
+        states << signal.at(0).value<Qt::CheckState>();
+    QCOMPARE(states, emitted);
+    QCOMPARE(table.header->checkState(0), emitted.isEmpty() ? int(Qt::PartiallyChecked) : emitted.last());
+    if (!emitted.isEmpty())
+        QCOMPARE(spy.first().at(1).toInt(), 0);
+}
+
+// The box's tip, and the header's description, tell the keys; the other
+// sections keep the model's tips.
+void TestHeaderView::tipNamesTheKeys()
+{
+    Table table;
+    QVERIFY(QTest::qWaitForWindowExposed(&table.window));
+    table.model.setHeaderData(2, Qt::Horizontal, QStringLiteral("the device's name"), Qt::ToolTipRole);
+    const auto tipAt = [&table](int section) {
+        const QPoint at(table.header->sectionViewportPosition(section) + 5, table.header->height() / 2);
+        QHelpEvent help(QEvent::ToolTip, at, table.header->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table.header->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString keys = QStringLiteral("Ctrl+A ticks every row, Ctrl+Shift+A clears them.");
+    QCOMPARE(tipAt(0), keys);
+    QCOMPARE(tipAt(2), QStringLiteral("the device's name"));
+    QCOMPARE(table.header->accessibleDescription(), keys);
 }
 
 QTEST_MAIN(TestHeaderView)

@@ -9,8 +9,10 @@
 #include "widgets/SwitchButtonWidget.h"
 #include "widgets/SwitchCtrlBar.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TestImageButtons : public QObject
@@ -23,6 +25,7 @@ private slots:
     void layoutButtonReleaseOutside();
     void layoutButtonMarker();
     void searchButtonAlternates();
+    void searchButtonByKeyboard();
     void switchButton();
     void switchButtonWidgetQueued();
     void switchCtrlBar();
@@ -113,6 +116,44 @@ void TestImageButtons::searchButtonAlternates()
     button->click();
     QTRY_COMPARE(spy.count(), 4);
     QCOMPARE(spy.at(3).at(0).toBool(), true);
+}
+
+// Tab goes from the field to its magnifier and on; Space presses it. Its name
+// and tip say what the picture shows: searching, then showing all again.
+void TestImageButtons::searchButtonByKeyboard()
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    auto *after = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(edit);
+    layout->addWidget(after);
+    auto *button = new SearchButton(edit);
+    QSignalSpy spy(button, &SearchButton::searchButtonClicked);
+    connect(button, &SearchButton::searchButtonClicked, button,
+            [button](bool search) { search ? button->setReturnIcon() : button->setSearchIcon(); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(edit));
+    QCOMPARE(button->accessibleName(), QStringLiteral("Search"));
+    QCOMPARE(button->toolTip(), QStringLiteral("Search"));
+
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(button));
+    QTest::keyClick(button, Qt::Key_Space);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toBool(), true);
+    QCOMPARE(button->accessibleName(), QStringLiteral("Show all"));
+    QCOMPARE(button->toolTip(), QStringLiteral("Show all"));
+
+    QTest::keyClick(button, Qt::Key_Space);
+    QTRY_COMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(1).at(0).toBool(), false);
+    QCOMPARE(button->accessibleName(), QStringLiteral("Search"));
+    QTest::keyClick(button, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(after));
 }
 
 void TestImageButtons::switchButton()
