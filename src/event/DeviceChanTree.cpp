@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "db/SqlDeviceDatabase.h"
 #include "event/EventLogging.h"
+#include "event/ShownTreeItem.h"
 
 #include <QHeaderView>
 #include <QTimer>
@@ -72,7 +73,7 @@ void DeviceChanTree::getSelectedNode(DeviceNode *out) const
     if (!out)
         return;
     *out = DeviceNode{0, 0, 0};
-    const QTreeWidgetItem *item = currentItem();
+    const QTreeWidgetItem *item = shownCurrentItem(this);
     if (item && item->data(0, Qt::UserRole).canConvert<DeviceNode>())
         *out = item->data(0, Qt::UserRole).value<DeviceNode>();
 }

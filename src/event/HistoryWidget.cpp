@@ -5,6 +5,7 @@
 #include "db/SqlNlogDatabase.h"
 #include "db/StoreStatements.h"
 #include "event/EventMessages.h"
+#include "event/ShownTreeItem.h"
 
 #include <QContextMenuEvent>
 #include <QHash>
@@ -131,8 +132,8 @@ void HistoryWidget::scheduleRefresh()
 
 void HistoryWidget::getSelectedHistory(RecordSearchDBInfo *out)
 {
-    QTreeWidgetItem *item = currentItem();
-    if (!item || item->type() != HistoryItemType) {
+    QTreeWidgetItem *item = shownCurrentItem();
+    if (!item) {
         EventMessages::show(this, tr("Message Title"), tr("Select an item, please!"));
         return;
     }
@@ -169,9 +170,8 @@ void HistoryWidget::onSlotDeleteDevice(int devId)
 
 QTreeWidgetItem *HistoryWidget::shownCurrentItem() const
 {
-    QTreeWidgetItem *item = currentItem();
-    // A row the search box filtered away stays current, out of sight.
-    return item && !item->isHidden() && item->type() == HistoryItemType ? item : nullptr;
+    QTreeWidgetItem *item = ::shownCurrentItem(this);
+    return item && item->type() == HistoryItemType ? item : nullptr;
 }
 
 void HistoryWidget::deleteItem()

@@ -5,6 +5,7 @@
 #include "db/SqlNlogDatabase.h"
 #include "event/DeviceChanTree.h"
 #include "event/EventMessages.h"
+#include "event/ShownTreeItem.h"
 #include "event/HistoryWidget.h"
 #include "event/SingleTabStopDateTimeEdit.h"
 #include "shell/HCalendarWidget.h"
@@ -374,7 +375,8 @@ void RightEventTypeWidget::searchRunEvents()
     const Source source = Source(m_sources->currentIndex());
     if (source == ChannelSource) {
         PosNodeData node;
-        m_groupTree->getNodeData(&node, nullptr);
+        if (QTreeWidgetItem *shown = shownCurrentItem(m_groupTree))
+            m_groupTree->getNodeData(&node, shown);
         if (node.kind == -1) {
             EventMessages::show(this, tr("Notice Message"), tr("Select channel,please!"));
             return;

@@ -640,6 +640,40 @@ private slots:
         QCOMPARE(historyRows(), 2);
     }
 
+    // A row the search box filtered away stays current out of sight: a search
+    // must not run on it.
+    void searchSparesARowTheFilterHid_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("device") << int(RightEventTypeWidget::DeviceSource) << "Select device,please!";
+        QTest::newRow("history") << int(RightEventTypeWidget::HistorySource) << "Select an item, please!";
+    }
+    void searchSparesARowTheFilterHid()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, message);
+        QVERIFY(saveTwoSearches());
+        RightEventTypeWidget panel;
+        panel.setSource(RightEventTypeWidget::Source(source));
+        QTreeWidget *list = source == RightEventTypeWidget::DeviceSource
+                                ? static_cast<QTreeWidget *>(panel.deviceList())
+                                : static_cast<QTreeWidget *>(panel.historyList());
+        QTreeWidgetItem *hidden = source == RightEventTypeWidget::DeviceSource ? deviceItem(panel.deviceList(), "gate NVR")
+                                                                                : list->topLevelItem(1);
+        QVERIFY(hidden);
+        list->setCurrentItem(hidden);
+        QTest::keyClicks(panel.searchBox(), QStringLiteral("yard hall"));
+        panel.searchBox()->findChild<QPushButton *>(QStringLiteral("search"))->click();
+        QTRY_VERIFY(hidden->isHidden());
+        QCOMPARE(list->currentItem(), hidden);
+        int searches = 0;
+        connect(&panel, &RightEventTypeWidget::goSearchLog, this, [&](SearchEventInfo &) { ++searches; });
+        panel.searchButton()->click();
+        QCOMPARE(searches, 0);
+        QCOMPARE(m_messages, QStringList{message});
+    }
+
     void deviceRemoval()
     {
         for (int device : {1, 2}) {
