@@ -188,9 +188,12 @@ private:
     using QueryKey = QPair<int, RecorderSearchSession::QueryId>;
 
     WindowRecords &recordsOf(int wndIndex);
-    // Keeps the records of the block that meet the window's span and that it
-    // does not hold yet; the number kept.
-    int keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count);
+    // Whether a batch is of the window's own answer, or carried by another
+    // query's answer (records of the same types meeting its span).
+    enum class Source { OwnAnswer, Carried };
+    // Keeps the records of the block that meet the window's span, each once
+    // across answers: the number kept.
+    int keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count, Source source);
     // Queries that ask the same record types share a number.
     int kindOf(const Binding &binding);
     RecorderSearchSession &sessionOf(int deviceId);

@@ -135,6 +135,7 @@ private slots:
     void daysOfARecord();
     void firstDayWithRecords();
     void recordsKeepTheirAddress();
+    void aDayOfManyRecordsListsEveryOneInOrder_data();
     void aDayOfManyRecordsListsEveryOneInOrder();
     void changedWindowsAreTakenOnce();
     void aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer_data();
@@ -814,12 +815,22 @@ void TestPlaybackRecordModel::recordsKeepTheirAddress()
     QCOMPARE(model.recordCount(1), 2000);
 }
 
+void TestPlaybackRecordModel::aDayOfManyRecordsListsEveryOneInOrder_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::newRow("70000 records, each its own start") << 70000;
+    // More than one a second: neighbours, also across a batch's edge, are
+    // alike byte for byte, and one answer lists each of them.
+    QTest::newRow("120000 records, neighbours alike") << 120000;
+}
+
 void TestPlaybackRecordModel::aDayOfManyRecordsListsEveryOneInOrder()
 {
+    QFETCH(int, records);
     PlaybackRecordModel model;
     model.addQuery(bind(1, 1, 1));
     const int64_t dayStart = at("2024-05-03 00:00:00").toSecsSinceEpoch();
-    constexpr int kRecords = 70000;
+    const int kRecords = records;
     // Batches of 64 as a device answers; the list is read between them too.
     std::vector<RecordAttribute> batch;
     QList<RecordAttribute *> seen;
