@@ -72,6 +72,7 @@
 #include <QtGlobal>
 
 #include <deque>
+#include <vector>
 
 class RecorderSearchSession
 {
@@ -79,6 +80,8 @@ public:
     using QueryId = quint64;
     // How long a query may go without an answer of it or of one ahead of it.
     static constexpr qint64 kGiveUpMs = 61000;
+    // How many of the records a query takes are kept to tell a later answer by.
+    static constexpr size_t kTakenKept = 64;
 
     // What to post now, in this order: the releases (502) of these channels,
     // then the searches (501) of these queries. And the wanted queries given
@@ -188,6 +191,12 @@ private:
     // cancelled, or given up and replaced; released as soon as no query of
     // its channel that is to be answered whole is left.
     enum class Interest { Wanted, GivenUp, Replaced, Abandoned };
+    // A record by a hash of its bytes, and the seconds it covers.
+    struct Taken
+    {
+        quint64 hash = 0;
+        SearchSpan covers;
+    };
     struct Query
     {
         QueryId id = 0;
@@ -228,8 +237,27 @@ private:
         bool toldWhole = false;
         // A batch came while it was the oldest of its channel not over.
         bool answerBegun = false;
+        // The first records it took as the oldest of its channel not over,
+        // from batches that only queries of its kind could be of.
+        std::vector<Taken> taken;
+        // Records of its own that came before it went out (taken by an older
+        // query of its kind): its own answer lists them before its end.
+        std::vector<quint64> owed;
     };
 
+    // Whether every record of the batch meets the span: it may be the
+    // answer of a query over it.
+    static bool mayBeOf(const SearchSpan &span, const RecordAttribute *records, int count);
+    static quint64 hashOf(const RecordAttribute &record);
+    // A batch that may be an ended connection's query's: the kinds of those
+    // queries (none when it can't be).
+    std::vector<int> endedKindsFor(int channel, const RecordAttribute *records, int count, qint64 nowMs);
+    Answer batchOfEndedOrNot(int channel, const RecordAttribute *records, int count, const std::vector<int> &kinds,
+                             qint64 nowMs);
+    // An end on a channel where an ended connection's query is unfinished.
+    // True when it settled the end: the owner is whole whoever's end it was.
+    bool endBesideEnded(int channel, Query &owner, qint64 nowMs, Answer *result);
+    bool hasUnfinishedEnded(int channel) const;
     Query *findSent(QueryId query);
     const Query *findSent(QueryId query) const;
     void send(Query query, qint64 nowMs);
@@ -245,7 +273,7 @@ private:
     // Whether a query over this span must wait: an older one of its channel
     // meets it at or behind one not over whose end is unsure. Only those given up
     // hold it: when set, they are taken as over.
-    bool mustWait(int channel, const SearchSpan &span, bool *onlyGivenUp) const;
+    bool mustWait(int channel, const SearchSpan &span, int kind, bool *onlyGivenUp) const;
     // Its end may never come (released: a recorder may honour that), or may
     // have come already (taken for an older one's).
     static bool endUnsure(const Query &query);
@@ -272,4 +300,8 @@ private:
     std::deque<Query> m_sent;
     // Held queries, in the order they were asked.
     std::deque<Query> m_held;
+    // The unfinished queries of ended connections: a late answer of theirs
+    // may come at any moment, in no order with the current connection's.
+    // Forgotten after the give-up time without an answer of their channel.
+    std::deque<Query> m_ended;
 };
