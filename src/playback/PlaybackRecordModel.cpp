@@ -403,7 +403,7 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     // A batch whose records were not copied (past the copy limit) adds none:
     // the session tells its query untold.
     if (records)
-        delivery.records = keep(window, records, count, Source::OwnAnswer);
+        delivery.records = keep(window, records, count, answer.mayBeLater ? Source::Carried : Source::OwnAnswer);
     return delivery;
 }
 

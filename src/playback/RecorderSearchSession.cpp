@@ -38,6 +38,13 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                                                             qint64 nowMs)
 {
     const bool end = count <= 0;
+    // Whichever answer lists a record owed, the one that owes it may end now.
+    for (Query &query : m_sent) {
+        if (query.channel != channel || query.owed.empty() || !records)
+            continue;
+        for (int i = 0; i < count; ++i)
+            query.owed.erase(std::remove(query.owed.begin(), query.owed.end(), hashOf(records[i])), query.owed.end());
+    }
     if (!end) {
         // A late answer of an ended connection comes in no order with this
         // one's: a batch that may be its proves nothing of this order.
@@ -121,6 +128,10 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                 && mayBeOf(query.span, records, count))
                 kinds.push_back(query.kind);
         }
+        result.mayBeLater = std::any_of(m_sent.begin(), m_sent.end(), [channel, &owner, records, count](const Query &later) {
+            return later.channel == channel && !later.over && later.order > owner->order
+                   && mayBeOf(later.span, records, count);
+        });
         const bool ofOwnersKind =
             std::all_of(kinds.begin(), kinds.end(), [&owner](int kind) { return kind == owner->kind; });
         for (int i = 0; ofOwnersKind && i < count && owner->taken.size() < kTakenKept; ++i) {
@@ -128,12 +139,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                                                                                : records[i].startTime();
             owner->taken.push_back({hashOf(records[i]), SearchSpan{records[i].startTime(), last}});
         }
-        for (Query &query : m_sent) {
-            if (query.channel != channel || query.owed.empty())
-                continue;
-            for (int i = 0; i < count; ++i)
-                query.owed.erase(std::remove(query.owed.begin(), query.owed.end(), hashOf(records[i])), query.owed.end());
-        }
+
         // A later shown query keeps the records that meet its span when
         // whichever query the batch is of asks its types: they are its own.
         for (Query &later : m_sent) {
@@ -363,6 +369,20 @@ bool RecorderSearchSession::endBesideEnded(int channel, Query &owner, qint64 now
     if (wholeEither && !owner.toldWhole) {
         owner.toldWhole = true;
         result->wholeAlso.append(owner.id);
+    }
+    // Likewise the later ones that the same answer holds whole.
+    for (Query &later : m_sent) {
+        if (!wholeEither || later.channel != channel || later.over || later.order <= owner.order || later.toldWhole
+            || !endHoldsFor(owner, later))
+            continue;
+        const bool endedHoldIt = std::all_of(m_ended.begin(), m_ended.end(), [&later](const Query &ended) {
+            return ended.channel != later.channel || ended.over
+                   || (ended.kind == later.kind && ended.span.from <= later.span.from && ended.span.to >= later.span.to);
+        });
+        if (endedHoldIt) {
+            later.toldWhole = true;
+            result->wholeAlso.append(later.id);
+        }
     }
     finishStep(nowMs, &result->posts);
     return true;

@@ -111,6 +111,10 @@ public:
         // records meet. Each keeps those records that meet its span, once:
         // they are its own whichever query's answer carried them.
         QList<QueryId> alsoFor;
+        // A batch taken for `query` that may be a later query's answer (its
+        // end lost, or dropped by a release): what it lists again may be
+        // that answer's, not a second record of its own.
+        bool mayBeLater = false;
         // An end whose query may lack records that came carried by an older
         // query of another kind, before an end that proves whose they were.
         bool untold = false;

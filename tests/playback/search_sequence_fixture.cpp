@@ -554,14 +554,18 @@ private:
                            truth.answer.begin() + piece.firstRecord + piece.count);
         }
         const Answer answer = m_rule.answer(piece.channel, records.data(), int(records.size()), m_nowMs);
-        log(QStringLiteral("%1 of q%2 ch%3 -> %4%5%6%7")
+        QString whole;
+        for (QueryId id : answer.alsoWhole)
+            whole += QStringLiteral(", q%1 told whole").arg(id);
+        log(QStringLiteral("%1 of q%2 ch%3 -> %4%5%6%7%8")
                 .arg(piece.end ? QStringLiteral("end") : QStringLiteral("batch of %1").arg(piece.count))
                 .arg(piece.query)
                 .arg(piece.channel)
                 .arg(answer.query ? QStringLiteral("q%1").arg(answer.query) : QStringLiteral("none"))
                 .arg(answer.ended ? " ended" : "")
                 .arg(answer.untold ? " untold" : "")
-                .arg(answer.kept > 0 ? QStringLiteral(", %1 kept").arg(answer.kept) : QString()));
+                .arg(answer.kept > 0 ? QStringLiteral(", %1 kept").arg(answer.kept) : QString())
+                .arg(whole));
         if (answer.query != 0) {
             const Asked &owner = m_asked.at(answer.query);
             if (owner.state != State::Sent && owner.state != State::GivenUp && owner.state != State::ToldWhole) {
