@@ -60,12 +60,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     if (owner == m_sent.end()) {
         if (end) {
             // No query of this connection is left to end: the end is an ended one's.
-            for (Query &ended : m_ended) {
-                if (ended.channel == channel && !ended.over) {
-                    ended.over = true;
-                    break;
-                }
-            }
+            endOldestEnded(channel);
             for (Query &ended : m_ended) {
                 if (ended.channel == channel)
                     ended.answered = false;
@@ -74,12 +69,9 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         finishStep(nowMs, &result.posts);
         return result;
     }
-    bool endMaybeEnded = false;
-    if (end && hasUnfinishedEnded(channel)) {
-        endMaybeEnded = true;
-        if (endBesideEnded(channel, *owner, nowMs, &result))
-            return result;
-    }
+    // Beside an ended connection's unfinished query, an end may be its.
+    const bool endMaybeEnded = end && hasUnfinishedEnded(channel);
+    const bool wholeEither = endMaybeEnded && wholeWhoeverEnded(*owner);
     // Those of its channel sent after it wait their turn: none is given up
     // while the recorder is busy with one ahead of it. Nothing is promised
     // between channels: another channel's answer says nothing of this one.
@@ -160,14 +152,13 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     if (end) {
         // An end after one taken for an older query's: that one was the older's.
         settleUntold(*owner);
-        // Beside an ended connection's unfinished query, the end may be its.
-        result.untold = result.query != 0 && (owner->untold || endMaybeEnded);
+        result.untold = result.query != 0 && (owner->untold || (endMaybeEnded && !wholeEither));
         // It may have been a later one's: the recorder may have dropped this
         // one (a release it honoured) or lost its end.
         for (Query &later : m_sent) {
             if (later.channel != channel || later.over || later.order <= owner->order)
                 continue;
-            if (!later.toldWhole && endHoldsFor(*owner, later)) {
+            if (!later.toldWhole && endHoldsFor(*owner, later) && endedHold(later)) {
                 later.toldWhole = true;
                 result.wholeAlso.append(later.id);
             }
@@ -189,6 +180,23 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
             }
         }
         owner->over = true;
+        if (endMaybeEnded) {
+            // The end may have been the ended query's: the owner's own rest
+            // may still come, told from later answers as an ended query's is
+            // (one end is owed between the two).
+            Query rest = *owner;
+            rest.over = false;
+            // One end is still owed between it and the ended query the end
+            // was maybe of: an end taken for either finishes both.
+            const auto oldest = std::find_if(m_ended.begin(), m_ended.end(), [channel](const Query &ended) {
+                return ended.channel == channel && !ended.over;
+            });
+            rest.endGroup = oldest != m_ended.end() ? oldest->endGroup : m_nextEndGroup++;
+            rest.interest = Interest::Abandoned;
+            rest.answered = false;
+            rest.waitingSinceMs = nowMs;
+            m_ended.push_back(rest);
+        }
     }
     finishStep(nowMs, &result.posts);
     return result;
@@ -258,6 +266,27 @@ quint64 RecorderSearchSession::hashOf(const RecordAttribute &record)
 {
     return (quint64(qHashBits(record.bytes, sizeof(record.bytes), 0x9e3779b9u)) << 32)
            | qHashBits(record.bytes, sizeof(record.bytes), 0x85ebca6bu);
+}
+
+bool RecorderSearchSession::endedHold(const Query &later) const
+{
+    return std::all_of(m_ended.begin(), m_ended.end(), [&later](const Query &ended) {
+        return ended.channel != later.channel || ended.over
+               || (ended.kind == later.kind && ended.span.from <= later.span.from && ended.span.to >= later.span.to);
+    });
+}
+
+void RecorderSearchSession::endOldestEnded(int channel)
+{
+    const auto oldest = std::find_if(m_ended.begin(), m_ended.end(),
+                                     [channel](const Query &ended) { return ended.channel == channel && !ended.over; });
+    if (oldest == m_ended.end())
+        return;
+    const quint64 group = oldest->endGroup;
+    for (Query &ended : m_ended) {
+        if (ended.endGroup == group)
+            ended.over = true;
+    }
 }
 
 bool RecorderSearchSession::hasUnfinishedEnded(int channel) const
@@ -334,58 +363,15 @@ RecorderSearchSession::Answer RecorderSearchSession::batchOfEndedOrNot(int chann
     return result;
 }
 
-bool RecorderSearchSession::endBesideEnded(int channel, Query &owner, qint64 nowMs, Answer *result)
+bool RecorderSearchSession::wholeWhoeverEnded(const Query &owner) const
 {
     // Whether the end was the ended query's or the owner's, the answer since
     // the channel's last end was a whole one of the owner's records, where
     // every unfinished ended query asks its kind over a span that holds its
     // own, and none had sent a part of that answer before the owner went
-    // out: the owner is whole, and its own answer may still come.
-    const bool wholeEither = owner.interest == Interest::Wanted && !owner.untold && !owner.behindAnAnswer
-                             && owner.owed.empty() && std::all_of(m_ended.begin(), m_ended.end(), [&owner](const Query &ended) {
-                                    return ended.channel != owner.channel || ended.over
-                                           || (ended.kind == owner.kind && ended.span.from <= owner.span.from
-                                               && ended.span.to >= owner.span.to);
-                                });
-    // The owner's own answer lists the records it owes before its end: this
-    // end is an ended query's.
-    const bool notOwners = !owner.owed.empty();
-    if (!wholeEither && !notOwners)
-        return false;
-    for (Query &ended : m_ended) {
-        if (ended.channel == channel && !ended.over) {
-            ended.over = true;
-            break;
-        }
-    }
-    for (Query &ended : m_ended) {
-        if (ended.channel == channel)
-            ended.waitingSinceMs = nowMs;
-    }
-    for (Query &query : m_sent) {
-        if (query.channel == channel)
-            query.answered = false;
-    }
-    if (wholeEither && !owner.toldWhole) {
-        owner.toldWhole = true;
-        result->wholeAlso.append(owner.id);
-    }
-    // Likewise the later ones that the same answer holds whole.
-    for (Query &later : m_sent) {
-        if (!wholeEither || later.channel != channel || later.over || later.order <= owner.order || later.toldWhole
-            || !endHoldsFor(owner, later))
-            continue;
-        const bool endedHoldIt = std::all_of(m_ended.begin(), m_ended.end(), [&later](const Query &ended) {
-            return ended.channel != later.channel || ended.over
-                   || (ended.kind == later.kind && ended.span.from <= later.span.from && ended.span.to >= later.span.to);
-        });
-        if (endedHoldIt) {
-            later.toldWhole = true;
-            result->wholeAlso.append(later.id);
-        }
-    }
-    finishStep(nowMs, &result->posts);
-    return true;
+    // out.
+    return owner.interest == Interest::Wanted && !owner.untold && !owner.behindAnAnswer && owner.owed.empty()
+           && endedHold(owner);
 }
 
 RecorderSearchSession::Posts RecorderSearchSession::cancel(const QList<QueryId> &queries, qint64 nowMs)
@@ -434,12 +420,9 @@ RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
 
 void RecorderSearchSession::giveUpOverdue(qint64 nowMs, Posts *posts)
 {
-    // An ended connection's query unheard of for the give-up time is
-    // forgotten, as a link's late replies are bounded too.
-    m_ended.erase(std::remove_if(m_ended.begin(), m_ended.end(),
-                                 [this, nowMs](const Query &ended) {
-                                     return ended.over || nowMs - ended.waitingSinceMs >= m_giveUpMs;
-                                 }),
+    // An ended connection's query may answer at any delay: only an end
+    // taken for it finishes it.
+    m_ended.erase(std::remove_if(m_ended.begin(), m_ended.end(), [](const Query &ended) { return ended.over; }),
                   m_ended.end());
     for (Query &query : m_sent) {
         if (query.over || query.timedOut || nowMs - query.waitingSinceMs < m_giveUpMs)
@@ -511,7 +494,7 @@ bool RecorderSearchSession::hasHeldQueries() const
 bool RecorderSearchSession::isIdle() const
 {
     // A query that went unanswered its give-up time waits for nothing more.
-    return m_held.empty() && m_ended.empty() && std::all_of(m_sent.begin(), m_sent.end(), [](const Query &query) {
+    return m_held.empty() && std::all_of(m_sent.begin(), m_sent.end(), [](const Query &query) {
                return query.released && query.timedOut;
            });
 }
@@ -681,6 +664,7 @@ RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QL
         if (!sentOnIt.contains(query.id) || query.over)
             continue;
         Query ended = query;
+        ended.endGroup = m_nextEndGroup++;
         ended.interest = Interest::Abandoned;
         ended.waitingSinceMs = nowMs;
         m_ended.push_back(ended);

@@ -247,6 +247,8 @@ private:
         // Records of its own that came before it went out (taken by an older
         // query of its kind): its own answer lists them before its end.
         std::vector<quint64> owed;
+        // Of an ended connection: those sharing one end still owed.
+        quint64 endGroup = 0;
     };
 
     // Whether every record of the batch meets the span: it may be the
@@ -259,9 +261,15 @@ private:
     Answer batchOfEndedOrNot(int channel, const RecordAttribute *records, int count, const std::vector<int> &kinds,
                              qint64 nowMs);
     // An end on a channel where an ended connection's query is unfinished.
-    // True when it settled the end: the owner is whole whoever's end it was.
-    bool endBesideEnded(int channel, Query &owner, qint64 nowMs, Answer *result);
+    // An end beside an ended connection's unfinished query leaves the owner
+    // whole whoever's end it was.
+    bool wholeWhoeverEnded(const Query &owner) const;
     bool hasUnfinishedEnded(int channel) const;
+    // Every unfinished ended query of its channel asks its kind over a span
+    // that holds its own: whichever's an answer is, its records are its own.
+    bool endedHold(const Query &later) const;
+    // An end taken for the channel's oldest unfinished ended query.
+    void endOldestEnded(int channel);
     Query *findSent(QueryId query);
     const Query *findSent(QueryId query) const;
     void send(Query query, qint64 nowMs);
@@ -305,7 +313,8 @@ private:
     // Held queries, in the order they were asked.
     std::deque<Query> m_held;
     // The unfinished queries of ended connections: a late answer of theirs
-    // may come at any moment, in no order with the current connection's.
-    // Forgotten after the give-up time without an answer of their channel.
+    // may come at any moment, in no order with the current connection's,
+    // until an end is taken for them.
     std::deque<Query> m_ended;
+    quint64 m_nextEndGroup = 1;
 };

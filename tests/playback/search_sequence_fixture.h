@@ -103,7 +103,8 @@ public:
     virtual QList<const RecordAttribute *> windowRecords(QueryId query) const = 0;
 };
 
-enum class Recorder { IgnoresRelease, HonoursKeepingPlace, HonoursFreeingPlace };
+// MixedKinds: each channel of the recorder one of the three others.
+enum class Recorder { IgnoresRelease, HonoursKeepingPlace, HonoursFreeingPlace, MixedKinds };
 // Whether the recorder answers its channels' queries in the order asked, or
 // each channel apart, their batches mixed.
 enum class Channels { InOrder, Mixed };

@@ -370,22 +370,23 @@ void TestPlaybackRecordModel::anEndedConnectionTakesOnlyWhatWentOutOnIt()
     QVERIFY(ended.requests.isEmpty());
     QCOMPARE(model.pendingQueries(), 2);
     // Channel 2's next answer may be the rest of the replaced one's, come
-    // after its connection ended: of the same types, its record fills window 1
-    // all the same. Window 1's own answer lists the record the replaced one
-    // took before its end: the first end is the replaced one's.
+    // after its connection ended, in no order with window 1's: of the same
+    // types, its record fills window 1 all the same. The end may be either
+    // one's: window 1 ends saying it can't be told whole, and what comes
+    // after fills it no more.
     const RecordAttribute rest = span("2024-05-03 10:00:00", "2024-05-03 11:00:00");
     const PlaybackRecordModel::Delivery late = model.deliver(3, 2, &rest, 1);
     QCOMPARE(late.wndIndex, 0);
     QCOMPARE(late.alsoFilled, QList<int>{1});
     QVERIFY(model.hasUncertainEnds());
-    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
-    QVERIFY(!model.hasUncertainEnds());
+    const PlaybackRecordModel::Delivery either = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(either.wndIndex, 1);
+    QVERIFY(either.ended);
+    QVERIFY(either.untold);
     const RecordAttribute own[] = {record, rest};
-    QCOMPARE(model.deliver(3, 2, own, 2).wndIndex, 1);
-    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
-    QVERIFY(end.ended);
-    QVERIFY(!end.untold);
-    QCOMPARE(model.recordCount(1), 2);
+    QCOMPARE(model.deliver(3, 2, own, 2).wndIndex, 0);
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    QCOMPARE(model.recordCount(1), 1);
 
     // Connection 2 ends too: window 2's query and window 1's records went
     // over it; a window never searched stays out of it.
@@ -893,9 +894,10 @@ void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswe
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
     if (recordClass == kAllTypes) {
         QCOMPARE(model.recordCount(1), 1);
-        QCOMPARE(end.alsoWhole, QList<int>{1});
+        QCOMPARE(end.wndIndex, 1);
+        QVERIFY(end.ended);
+        QVERIFY(!end.untold);
         QVERIFY(model.binding(1).searchDone);
-        QVERIFY(!model.mayLackRecords(1));
     } else {
         // The end may be the late answer's: told at once that it can't be told whole.
         QCOMPARE(model.recordCount(1), 0);

@@ -201,8 +201,8 @@ void TestRecorderSearchSession::roads_data()
         << "ask 1; drop; ask 1 motion; end 1; batch 1; end 1"
         << QStringList{"send q1", "send q2", "q2 end, untold", "release ch1", "- batch", "- end"};
     QTest::newRow("an ended connection's query beside one of the same types: whole at the one end")
-        << "ask 1; drop; ask 1; batch 1; end 1; time 61000"
-        << QStringList{"send q1", "send q2", "- batch, also q2", "- end, whole q2", "release ch1"};
+        << "ask 1; drop; ask 1; batch 1; end 1"
+        << QStringList{"send q1", "send q2", "- batch, also q2", "q2 end", "release ch1"};
     QTest::newRow("given up and replaced: the same day goes out at once, a late answer's records are its own too")
         << "ask 1; batch 1; time 62000; replace; ask 1; batch 1; end 1; batch 1; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "give up q1", "send q2", "- batch, also q2", "- end",
