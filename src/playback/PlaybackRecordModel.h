@@ -12,7 +12,9 @@
 // rule decides, a window keeps only the records that meet its query's span:
 // any other is an older query's answer. A batch that may be a later query's
 // of the same record types also fills that query's window with the records
-// that meet its span, each once.
+// that meet its span. A recorder lists each record once in one answer: a
+// window takes its own answer as listed, and drops only the records another
+// answer carried to it already.
 
 #include "playback/RecorderSearchSession.h"
 #include "records/SharedRecords.h"

@@ -8,6 +8,7 @@
 //   channel, never its query; a channel answers its queries one after the
 //   other, in the order they were sent, each query's records meeting its
 //   span;
+// - it lists each record once in one answer;
 // - it may pause in the middle of an answer, be slow to begin one, or lose
 //   an end;
 // - a release of a channel covers every query of the channel sent before it.
@@ -15,6 +16,8 @@
 //   ends; one that honours it falls silent on them at once, with no end. It
 //   may do either at each release.
 // Nothing is promised between channels: their answers may come in any mix.
+// Nor between connections: a reply may come after its connection ended, at
+// any delay, in no order with the next connection's answers.
 // Nothing tells, from the recorder's silence, a query it finished from one
 // it only paused.
 //
@@ -34,8 +37,21 @@
 // until a record of its own comes, and it waits for its give-up
 // (endUncertain says so). A query whose span meets that of an older one of
 // its channel, at or behind one not over whose end is unsure (released, or
-// its end maybe taken), is held until those are over or given up. A query
-// given up is never taken as over: its late answer is told as above.
+// its end maybe taken), is held until those are over or given up, unless
+// that one asks its kind over a span that holds its own: their records are
+// the same, and what the older one took tells the rest. A query given up is
+// never taken as over: its late answer is told as above.
+// What a query whose end is unsure took proves more: a batch that lists one
+// of those records again is of an answer after it, so it is over; and a
+// later query of its kind owes the records of its span among them (its own
+// answer lists them before its end), so an end before they came again is
+// not that one's.
+// The unfinished queries of an ended connection are a source of answers
+// with no order: a batch that may be theirs proves nothing of this
+// connection's order, and fills a shown window only with records of its
+// kind and span; an end beside them closes the oldest query not over saying
+// it can't be told whole, unless the answer before it was whole of its
+// records whoever's it was, and leaves one end owed between the two.
 // Whoever shows the records keeps only those that meet the window's span.
 //
 // A query given no answer of its channel for kGiveUpMs since it went out
@@ -54,7 +70,9 @@
 // 2. None waits for ever, none is dropped while the recorder answers. A held
 //    query goes out as soon as the older queries that hold it are over or
 //    given up; its give-up counts from then.
-// 3. One release a channel. A channel is released once none of its queries
+// 3. A true word: a window is told whole as soon as the answers prove it,
+//    and says its answer can't be told whole only where they can't.
+// 4. One release a channel. A channel is released once none of its queries
 //    that is wanted, or replaced and still answering, is left to end; the
 //    release covers every query of it sent and not yet covered: after its
 //    last search ended, at Cancel, at give-up; never while such a query of
