@@ -36,6 +36,7 @@
 #include "VellixSim.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
@@ -79,6 +80,7 @@ private slots:
     void playingAChannelLeavesItsAnswerWhole_data();
     void playingAChannelLeavesItsAnswerWhole();
     void searchAfterTheDeviceDroppedMidAnswerShowsItsRecords();
+    void aLateAnswerOfAnEndedConnectionIsNoLaterSearchsOfOtherTypes();
     void resetRowTakesNothingOfTheReleasedSearch_data();
     void resetRowTakesNothingOfTheReleasedSearch();
 };
@@ -634,6 +636,42 @@ void TestPlaybackPageSearchOrder::searchAfterTheDeviceDroppedMidAnswerShowsItsRe
     QTRY_VERIFY(m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
     QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), untoldText());
     QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+}
+
+// "All" of today, its reply held back 8 s; the recorder drops, comes back
+// and the client logs in again; then "motion detect" of today. A reply may
+// come after its connection ended, in no order with the new one's: the late
+// "All" answer comes after the motion answer. The motion window shows none
+// of its records, and, the one end before it being either one's, says at
+// once that its answer can't be told whole.
+void TestPlaybackPageSearchOrder::aLateAnswerOfAnEndedConnectionIsNoLaterSearchsOfOtherTypes()
+{
+    listChannelsInPanel();
+    BridgeFixture &bridge = m_fixture->simulator();
+    const QDateTime now = simulatedNow();
+    const QDateTime begin(now.date(), QTime(0, 0));
+    VellixSim_lateReplies(501, 8000, 1);
+    searchInPanel({1}, begin, now);
+    m_fixture->advance(500);
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+    m_fixture->advance(500);
+    QTRY_VERIFY(CCommon::Instance()->getDeviceStatus(1) != 1);
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+    QVERIFY(bridge.logIn());
+
+    m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
+    searchInPanel({1}, begin, now);
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    SingleScreen *window = m_page->monitor()->singleScreen(1);
+    QTRY_COMPARE(window->noticeLabel()->text(), untoldText());
+    // The late "All" answer, records and end, fills nothing.
+    RecordAnswerEnds ends;
+    QVERIFY(runUntil([&ends] { return ends.count > 0; }, 15000));
+    m_fixture->advance(500);
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QVERIFY(!m_page->isSearching());
+    QCOMPARE(window->noticeLabel()->text(), untoldText());
 }
 
 void TestPlaybackPageSearchOrder::resetRowTakesNothingOfTheReleasedSearch_data()
