@@ -133,11 +133,11 @@ public:
     bool needsTime() const;
     // The recorder's connections numbered below endedBelow ended (a login
     // that replaced them, a logout, its loss): the queries sent on them fill
-    // no window and are released no more; a late answer of one whose answer
-    // had begun is told from a later search's as a given-up query's. Queries sent since, on a newer
-    // connection, stay; held ones may go out now. The windows whose records
-    // came, or were to come, over an ended connection are emptied; their
-    // bindings stay.
+    // no window and are released no more; their late answers, in no order
+    // with a newer connection's, are told from a later search's by their
+    // kind and span. Queries sent since, on a newer connection, stay; held
+    // ones may go out now. The windows whose records came, or were to come,
+    // over an ended connection are emptied; their bindings stay.
     struct Ended
     {
         Requests requests;

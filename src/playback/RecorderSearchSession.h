@@ -171,10 +171,9 @@ public:
     // These queries went out on a connection that ended (a login that
     // replaced it, a logout, the recorder's loss): none is shown any more,
     // nor is their release needed. A reply may still come after its
-    // connection ended: the unfinished ones whose answer had begun, and those
-    // of their channel behind them, stay as given-up queries (their late
-    // answer is told as a given-up one's) until an end is taken for them;
-    // the others are dropped. Queries sent since, on the new connection,
+    // connection ended, at any delay and in no order with the new one's: the
+    // unfinished ones, begun or not, stay as a source of such answers until
+    // an end is taken for them. Queries sent since, on the new connection,
     // stay as they are; held ones may go out now.
     Posts dropEndedConnection(const QList<QueryId> &sentOnIt, qint64 nowMs);
     // Time passed: the queries past their give-up time are over.
