@@ -131,7 +131,6 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                                                                                : records[i].startTime();
             owner->taken.push_back({hashOf(records[i]), SearchSpan{records[i].startTime(), last}});
         }
-
         // A later shown query keeps the records that meet its span when
         // whichever query the batch is of asks its types: they are its own.
         for (Query &later : m_sent) {
@@ -182,12 +181,11 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         owner->over = true;
         if (endMaybeEnded) {
             // The end may have been the ended query's: the owner's own rest
-            // may still come, told from later answers as an ended query's is
-            // (one end is owed between the two).
+            // may still come, told from later answers as an ended query's is.
+            // One end is owed between the two: an end taken for either
+            // finishes both.
             Query rest = *owner;
             rest.over = false;
-            // One end is still owed between it and the ended query the end
-            // was maybe of: an end taken for either finishes both.
             const auto oldest = std::find_if(m_ended.begin(), m_ended.end(), [channel](const Query &ended) {
                 return ended.channel == channel && !ended.over;
             });
