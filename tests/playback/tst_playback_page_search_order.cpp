@@ -81,6 +81,8 @@ private slots:
     void playingAChannelLeavesItsAnswerWhole();
     void searchAfterTheDeviceDroppedMidAnswerShowsItsRecords();
     void aLateAnswerOfAnEndedConnectionIsNoLaterSearchsOfOtherTypes();
+    void theSameSearchAfterACancelledBegunAnswer_data();
+    void theSameSearchAfterACancelledBegunAnswer();
     void resetRowTakesNothingOfTheReleasedSearch_data();
     void resetRowTakesNothingOfTheReleasedSearch();
 };
@@ -672,6 +674,42 @@ void TestPlaybackPageSearchOrder::aLateAnswerOfAnEndedConnectionIsNoLaterSearchs
     QCOMPARE(m_page->wndRecordCount(1), 0);
     QVERIFY(!m_page->isSearching());
     QCOMPARE(window->noticeLabel()->text(), untoldText());
+}
+
+void TestPlaybackPageSearchOrder::theSameSearchAfterACancelledBegunAnswer_data()
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::newRow("device answers on") << false;
+    QTest::newRow("device stops") << true;
+}
+
+// A search cancelled once its first batch came (the rest after a pause),
+// then the same span and types again: out at once. Its answer lists first
+// the records the cancelled one took, which tells where the cancelled answer
+// ends, so it is whole at its own end, with no word, long before any give-up.
+void TestPlaybackPageSearchOrder::theSameSearchAfterACancelledBegunAnswer()
+{
+    QFETCH(bool, honoursStop);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(true);
+    VellixSim_shapeSearches(0, 5000, 0, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    QVERIFY(runUntil([this] { return m_page->wndRecordCount(1) > 0; }, 3000));
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    // The recorder's own time: the paused rest first where it answers on.
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, honoursStop ? 3000 : 10000));
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.earlierBegin, spans.earlierEnd));
+    QVERIFY(recordsWithin(m_page->records(), spans.earlierBegin, spans.earlierEnd));
+    QVERIFY(!m_page->records().hasUncertainEnds());
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, spans.earlierBegin.addSecs(1800)));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    VellixSim_honourSearchStop(0);
 }
 
 void TestPlaybackPageSearchOrder::resetRowTakesNothingOfTheReleasedSearch_data()
