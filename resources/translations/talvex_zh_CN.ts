@@ -7889,13 +7889,13 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+3"/>
-        <source>Waiting for the device to end the cancelled search (at most a minute)...</source>
-        <translation>正在等待设备结束已取消的搜索（最多一分钟）...</translation>
+        <source>Waiting for the device to end the cancelled search...</source>
+        <translation>正在等待设备结束已取消的搜索...</translation>
     </message>
     <message>
         <location line="+3"/>
-        <source>Waiting for the device to end this search after an earlier one (at most a minute)...</source>
-        <translation>正在等待设备在先前的检索之后结束本次检索（最多一分钟）...</translation>
+        <source>Waiting for the device to end this search after an earlier one...</source>
+        <translation>正在等待设备在先前的检索之后结束本次检索...</translation>
     </message>
     <message>
         <location line="+3"/>

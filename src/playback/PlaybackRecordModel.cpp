@@ -52,13 +52,16 @@ struct PlaybackRecordModel::WindowRecords
     // The answer blocks the records live in.
     std::vector<std::shared_ptr<const RecordAttribute>> blocks;
     int count = 0;
-    // Every record kept, by a hash of its bytes: an answer taken for another
-    // query's may bring a record the window has already.
+    // Every record kept, by a hash of its bytes, and those of them that came
+    // carried by another query's answer. A recorder lists each record once in
+    // one answer, so only what another answer carried can come twice: an
+    // answer's own records are taken as it lists them.
     QMultiHash<uint, const RecordAttribute *> kept;
+    QMultiHash<uint, const RecordAttribute *> carried;
 
-    bool has(const RecordAttribute &record, uint hash) const
+    static bool has(const QMultiHash<uint, const RecordAttribute *> &among, const RecordAttribute &record, uint hash)
     {
-        for (auto held = kept.constFind(hash); held != kept.constEnd() && held.key() == hash; ++held) {
+        for (auto held = among.constFind(hash); held != among.constEnd() && held.key() == hash; ++held) {
             if (std::memcmp(held.value()->bytes, record.bytes, sizeof(record.bytes)) == 0)
                 return true;
         }
@@ -370,7 +373,7 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     if (!ended && records) {
         for (RecorderSearchSession::QueryId later : answer.alsoFor) {
             const int window = m_windowOfQuery.value(qMakePair(deviceId, later));
-            if (window > 0 && m_bindings.contains(window) && keep(window, records, count) > 0)
+            if (window > 0 && m_bindings.contains(window) && keep(window, records, count, Source::Carried) > 0)
                 delivery.alsoFilled.append(window);
         }
     }
@@ -400,11 +403,12 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     // A batch whose records were not copied (past the copy limit) adds none:
     // the session tells its query untold.
     if (records)
-        delivery.records = keep(window, records, count);
+        delivery.records = keep(window, records, count, answer.mayBeLater ? Source::Carried : Source::OwnAnswer);
     return delivery;
 }
 
-int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count)
+int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count,
+                              Source source)
 {
     WindowRecords &kept = recordsOf(wndIndex);
     const Binding &binding = m_bindings[wndIndex];
@@ -420,10 +424,10 @@ int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAt
         // Not of this window's query: an older query of the channel still answers.
         if (!span.meets(record))
             continue;
-        // Each record once, whichever answer brought it (a batch's own
-        // records are all taken: the recorder listed them so).
+        // Each record once, whichever answer brought it; what one answer
+        // lists twice is two records (the recorder listed them so).
         const uint hash = qHashBits(record.bytes, sizeof(record.bytes));
-        if (kept.has(record, hash))
+        if (WindowRecords::has(source == Source::Carried ? kept.kept : kept.carried, record, hash))
             continue;
         added.push_back({hash, held});
         ++taken;
@@ -448,8 +452,11 @@ int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAt
     }
     if (taken == 0)
         return 0;
-    for (const auto &record : added)
+    for (const auto &record : added) {
         kept.kept.insert(record.first, record.second);
+        if (source == Source::Carried)
+            kept.carried.insert(record.first, record.second);
+    }
     kept.blocks.push_back(records);
     kept.count += taken;
     m_changed.insert(wndIndex);

@@ -12,7 +12,9 @@
 // rule decides, a window keeps only the records that meet its query's span:
 // any other is an older query's answer. A batch that may be a later query's
 // of the same record types also fills that query's window with the records
-// that meet its span, each once.
+// that meet its span. A recorder lists each record once in one answer: a
+// window takes its own answer as listed, and drops only the records another
+// answer carried to it already.
 
 #include "playback/RecorderSearchSession.h"
 #include "records/SharedRecords.h"
@@ -131,11 +133,11 @@ public:
     bool needsTime() const;
     // The recorder's connections numbered below endedBelow ended (a login
     // that replaced them, a logout, its loss): the queries sent on them fill
-    // no window and are released no more; a late answer of one whose answer
-    // had begun is told from a later search's as a given-up query's. Queries sent since, on a newer
-    // connection, stay; held ones may go out now. The windows whose records
-    // came, or were to come, over an ended connection are emptied; their
-    // bindings stay.
+    // no window and are released no more; their late answers, in no order
+    // with a newer connection's, are told from a later search's by their
+    // kind and span. Queries sent since, on a newer connection, stay; held
+    // ones may go out now. The windows whose records came, or were to come,
+    // over an ended connection are emptied; their bindings stay.
     struct Ended
     {
         Requests requests;
@@ -188,9 +190,12 @@ private:
     using QueryKey = QPair<int, RecorderSearchSession::QueryId>;
 
     WindowRecords &recordsOf(int wndIndex);
-    // Keeps the records of the block that meet the window's span and that it
-    // does not hold yet; the number kept.
-    int keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count);
+    // Whether a batch is of the window's own answer, or carried by another
+    // query's answer (records of the same types meeting its span).
+    enum class Source { OwnAnswer, Carried };
+    // Keeps the records of the block that meet the window's span, each once
+    // across answers: the number kept.
+    int keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count, Source source);
     // Queries that ask the same record types share a number.
     int kindOf(const Binding &binding);
     RecorderSearchSession &sessionOf(int deviceId);

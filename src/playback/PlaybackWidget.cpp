@@ -753,15 +753,16 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
 void PlaybackWidget::showEnded(int device, int window, bool untold)
 {
     // The library answers a search of a device it holds offline with an
-    // empty end: that says nothing of the device's recordings.
+    // empty end: that says nothing of the device's recordings, whoever's
+    // answer the end may have been.
     const bool empty = m_records.recordCount(window) == 0;
     int online = 0;
-    if (empty && !untold)
+    if (empty)
         CCommon::Instance()->getDeviceState(QString::number(device), &online);
     // Records of it may have come in an earlier search's answer of other types.
-    const AnswerState state = untold                 ? AnswerState::Untold
-                              : empty && online <= 0 ? AnswerState::DeviceOffline
-                                                     : AnswerState::Whole;
+    const AnswerState state = empty && online <= 0 ? AnswerState::DeviceOffline
+                              : untold             ? AnswerState::Untold
+                                                   : AnswerState::Whole;
     setAnswerState(window, state, !empty);
 }
 

@@ -37,16 +37,41 @@ RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, const Sea
 RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const RecordAttribute *records, int count,
                                                             qint64 nowMs)
 {
-    Answer result;
     const bool end = count <= 0;
+    // Whichever answer lists a record owed, the one that owes it may end now.
+    for (Query &query : m_sent) {
+        if (query.channel != channel || query.owed.empty() || !records)
+            continue;
+        for (int i = 0; i < count; ++i)
+            query.owed.erase(std::remove(query.owed.begin(), query.owed.end(), hashOf(records[i])), query.owed.end());
+    }
+    if (!end) {
+        // A late answer of an ended connection comes in no order with this
+        // one's: a batch that may be its proves nothing of this order.
+        const std::vector<int> endedKinds = endedKindsFor(channel, records, count, nowMs);
+        if (!endedKinds.empty())
+            return batchOfEndedOrNot(channel, records, count, endedKinds, nowMs);
+    }
+    Answer result;
     if (!end && records)
         passBefore(channel, records, count, &result.posts);
     const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
                                     [channel](const Query &query) { return query.channel == channel && !query.over; });
     if (owner == m_sent.end()) {
+        if (end) {
+            // No query of this connection is left to end: the end is an ended one's.
+            endOldestEnded(channel);
+            for (Query &ended : m_ended) {
+                if (ended.channel == channel)
+                    ended.answered = false;
+            }
+        }
         finishStep(nowMs, &result.posts);
         return result;
     }
+    // Beside an ended connection's unfinished query, an end may be its.
+    const bool endMaybeEnded = end && hasUnfinishedEnded(channel);
+    const bool wholeEither = endMaybeEnded && wholeWhoeverEnded(*owner);
     // Those of its channel sent after it wait their turn: none is given up
     // while the recorder is busy with one ahead of it. Nothing is promised
     // between channels: another channel's answer says nothing of this one.
@@ -89,14 +114,22 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         // The recorder may be past this query already (it honoured a
         // release, or its end was lost): the batch may be that of any query
         // of the channel from here on whose span all its records meet.
-        const auto mayBeOf = [records, count](const Query &query) {
-            return std::all_of(records, records + count,
-                               [&query](const RecordAttribute &record) { return query.span.meets(record); });
-        };
         std::vector<int> kinds;
         for (const Query &query : m_sent) {
-            if (query.channel == channel && !query.over && query.order >= owner->order && mayBeOf(query))
+            if (query.channel == channel && !query.over && query.order >= owner->order
+                && mayBeOf(query.span, records, count))
                 kinds.push_back(query.kind);
+        }
+        result.mayBeLater = std::any_of(m_sent.begin(), m_sent.end(), [channel, &owner, records, count](const Query &later) {
+            return later.channel == channel && !later.over && later.order > owner->order
+                   && mayBeOf(later.span, records, count);
+        });
+        const bool ofOwnersKind =
+            std::all_of(kinds.begin(), kinds.end(), [&owner](int kind) { return kind == owner->kind; });
+        for (int i = 0; ofOwnersKind && i < count && owner->taken.size() < kTakenKept; ++i) {
+            const qint64 last = records[i].endTime() > records[i].startTime() ? records[i].endTime() - 1
+                                                                               : records[i].startTime();
+            owner->taken.push_back({hashOf(records[i]), SearchSpan{records[i].startTime(), last}});
         }
         // A later shown query keeps the records that meet its span when
         // whichever query the batch is of asks its types: they are its own.
@@ -108,7 +141,8 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                 continue;
             if (!kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [&later](int kind) { return kind == later.kind; })) {
                 result.alsoFor.append(later.id);
-            } else {
+            } else if (mayBeOf(later.span, records, count)) {
+                // A batch with a record outside its span is not its answer.
                 later.untold = true;
                 later.endSinceUntold = false;
             }
@@ -117,17 +151,20 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     if (end) {
         // An end after one taken for an older query's: that one was the older's.
         settleUntold(*owner);
-        result.untold = result.query != 0 && owner->untold;
+        result.untold = result.query != 0 && (owner->untold || (endMaybeEnded && !wholeEither));
         // It may have been a later one's: the recorder may have dropped this
         // one (a release it honoured) or lost its end.
         for (Query &later : m_sent) {
             if (later.channel != channel || later.over || later.order <= owner->order)
                 continue;
-            if (!later.toldWhole && endHoldsFor(*owner, later)) {
+            if (!later.toldWhole && endHoldsFor(*owner, later) && endedHold(later)) {
                 later.toldWhole = true;
                 result.wholeAlso.append(later.id);
             }
-            later.endMaybeTaken = true;
+            // Its own answer lists the records it owes before its end: this
+            // end is not its own.
+            if (later.owed.empty())
+                later.endMaybeTaken = true;
             later.endSinceUntold = later.untold;
         }
         // Whoever's end it was, the answer after it begins with the next batch.
@@ -135,7 +172,29 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
             if (query.channel == channel)
                 query.answered = false;
         }
+        for (Query &ended : m_ended) {
+            if (ended.channel == channel) {
+                ended.answered = false;
+                ended.waitingSinceMs = nowMs;
+            }
+        }
         owner->over = true;
+        if (endMaybeEnded) {
+            // The end may have been the ended query's: the owner's own rest
+            // may still come, told from later answers as an ended query's is.
+            // One end is owed between the two: an end taken for either
+            // finishes both.
+            Query rest = *owner;
+            rest.over = false;
+            const auto oldest = std::find_if(m_ended.begin(), m_ended.end(), [channel](const Query &ended) {
+                return ended.channel == channel && !ended.over;
+            });
+            rest.endGroup = oldest != m_ended.end() ? oldest->endGroup : m_nextEndGroup++;
+            rest.interest = Interest::Abandoned;
+            rest.answered = false;
+            rest.waitingSinceMs = nowMs;
+            m_ended.push_back(rest);
+        }
     }
     finishStep(nowMs, &result.posts);
     return result;
@@ -143,7 +202,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
 
 bool RecorderSearchSession::endHoldsFor(const Query &owner, const Query &later) const
 {
-    if (later.interest != Interest::Wanted || later.untold || later.behindAnAnswer)
+    if (later.interest != Interest::Wanted || later.untold || later.behindAnAnswer || !later.owed.empty())
         return false;
     // Whichever of the queries from the owner up to it the end was, that
     // one's whole answer came after it went out and held all of its records.
@@ -174,10 +233,143 @@ void RecorderSearchSession::passBefore(int channel, const RecordAttribute *recor
             }
         }
     }
+    // A recorder lists each record once in one answer: a record that a query
+    // whose end may never come took already is of an answer after it. Only
+    // where its end is unsure: there a lost end would be told no other way.
+    quint64 repeated = 0;
+    for (const Query &query : m_sent) {
+        if (query.channel != channel || query.over || query.taken.empty() || !(endUnsure(query) || query.timedOut))
+            continue;
+        for (int i = 0; i < count; ++i) {
+            const quint64 hash = hashOf(records[i]);
+            if (std::any_of(query.taken.begin(), query.taken.end(),
+                            [hash](const Taken &taken) { return taken.hash == hash; })) {
+                repeated = std::max(repeated, query.order);
+                break;
+            }
+        }
+    }
     for (Query &query : m_sent) {
-        if (query.channel == channel && !query.over && query.order < reached)
+        if (query.channel == channel && !query.over && (query.order < reached || query.order <= repeated))
             finish(query, posts);
     }
+}
+
+bool RecorderSearchSession::mayBeOf(const SearchSpan &span, const RecordAttribute *records, int count)
+{
+    return std::all_of(records, records + count, [&span](const RecordAttribute &record) { return span.meets(record); });
+}
+
+quint64 RecorderSearchSession::hashOf(const RecordAttribute &record)
+{
+    return (quint64(qHashBits(record.bytes, sizeof(record.bytes), 0x9e3779b9u)) << 32)
+           | qHashBits(record.bytes, sizeof(record.bytes), 0x85ebca6bu);
+}
+
+bool RecorderSearchSession::endedHold(const Query &later) const
+{
+    return std::all_of(m_ended.begin(), m_ended.end(), [&later](const Query &ended) {
+        return ended.channel != later.channel || ended.over
+               || (ended.kind == later.kind && ended.span.from <= later.span.from && ended.span.to >= later.span.to);
+    });
+}
+
+void RecorderSearchSession::endOldestEnded(int channel)
+{
+    const auto oldest = std::find_if(m_ended.begin(), m_ended.end(),
+                                     [channel](const Query &ended) { return ended.channel == channel && !ended.over; });
+    if (oldest == m_ended.end())
+        return;
+    const quint64 group = oldest->endGroup;
+    for (Query &ended : m_ended) {
+        if (ended.endGroup == group)
+            ended.over = true;
+    }
+}
+
+bool RecorderSearchSession::hasUnfinishedEnded(int channel) const
+{
+    return std::any_of(m_ended.begin(), m_ended.end(),
+                       [channel](const Query &ended) { return ended.channel == channel && !ended.over; });
+}
+
+std::vector<int> RecorderSearchSession::endedKindsFor(int channel, const RecordAttribute *records, int count,
+                                                      qint64 nowMs)
+{
+    std::vector<int> kinds;
+    for (Query &ended : m_ended) {
+        // Records that could not be kept may be anyone's.
+        if (ended.channel != channel || ended.over || (records && !mayBeOf(ended.span, records, count)))
+            continue;
+        // Nor is a batch its answer that lists again a record it took.
+        if (records && !ended.taken.empty()
+            && std::any_of(records, records + count, [&ended](const RecordAttribute &record) {
+                   const quint64 hash = hashOf(record);
+                   return std::any_of(ended.taken.begin(), ended.taken.end(),
+                                      [hash](const Taken &taken) { return taken.hash == hash; });
+               }))
+            continue;
+        kinds.push_back(ended.kind);
+        ended.answered = true;
+        ended.waitingSinceMs = nowMs;
+    }
+    return kinds;
+}
+
+RecorderSearchSession::Answer RecorderSearchSession::batchOfEndedOrNot(int channel, const RecordAttribute *records,
+                                                                       int count, const std::vector<int> &endedKinds,
+                                                                       qint64 nowMs)
+{
+    Answer result;
+    std::vector<int> kinds = endedKinds;
+    const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
+                                    [channel](const Query &query) { return query.channel == channel && !query.over; });
+    if (owner != m_sent.end()) {
+        for (Query &query : m_sent) {
+            if (query.channel != channel || query.over || query.order < owner->order)
+                continue;
+            // It may be this one's answer: none is given up while the recorder is busy.
+            query.waitingSinceMs = nowMs;
+            query.timedOut = false;
+            query.answered = true;
+            if (records && mayBeOf(query.span, records, count))
+                kinds.push_back(query.kind);
+        }
+        // Kept only where whoever's they are, they are its own: by their
+        // kind and span. Else its answer can't be told whole.
+        for (Query &query : m_sent) {
+            if (query.channel != channel || query.over || query.order < owner->order
+                || (query.interest != Interest::Wanted && query.interest != Interest::GivenUp))
+                continue;
+            if (!records) {
+                query.untold = true;
+                query.endSinceUntold = false;
+                continue;
+            }
+            if (!std::any_of(records, records + count,
+                             [&query](const RecordAttribute &record) { return query.span.meets(record); }))
+                continue;
+            if (std::all_of(kinds.begin(), kinds.end(), [&query](int kind) { return kind == query.kind; })) {
+                result.alsoFor.append(query.id);
+            } else if (mayBeOf(query.span, records, count)) {
+                query.untold = true;
+                query.endSinceUntold = false;
+            }
+        }
+    }
+    finishStep(nowMs, &result.posts);
+    return result;
+}
+
+bool RecorderSearchSession::wholeWhoeverEnded(const Query &owner) const
+{
+    // Whether the end was the ended query's or the owner's, the answer since
+    // the channel's last end was a whole one of the owner's records, where
+    // every unfinished ended query asks its kind over a span that holds its
+    // own, and none had sent a part of that answer before the owner went
+    // out.
+    return owner.interest == Interest::Wanted && !owner.untold && !owner.behindAnAnswer && owner.owed.empty()
+           && endedHold(owner);
 }
 
 RecorderSearchSession::Posts RecorderSearchSession::cancel(const QList<QueryId> &queries, qint64 nowMs)
@@ -226,6 +418,10 @@ RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
 
 void RecorderSearchSession::giveUpOverdue(qint64 nowMs, Posts *posts)
 {
+    // An ended connection's query may answer at any delay: only an end
+    // taken for it finishes it.
+    m_ended.erase(std::remove_if(m_ended.begin(), m_ended.end(), [](const Query &ended) { return ended.over; }),
+                  m_ended.end());
     for (Query &query : m_sent) {
         if (query.over || query.timedOut || nowMs - query.waitingSinceMs < m_giveUpMs)
             continue;
@@ -276,9 +472,10 @@ bool RecorderSearchSession::endUncertain(QueryId query) const
     const Query *sent = findSent(query);
     if (!sent || sent->interest != Interest::Wanted || sent->over || sent->toldWhole)
         return false;
-    return sent->endMaybeTaken || std::any_of(m_sent.begin(), m_sent.end(), [sent](const Query &older) {
-        return older.channel == sent->channel && older.order < sent->order && endUnsure(older) && !older.over;
-    });
+    return sent->endMaybeTaken || hasUnfinishedEnded(sent->channel)
+           || std::any_of(m_sent.begin(), m_sent.end(), [sent](const Query &older) {
+                  return older.channel == sent->channel && older.order < sent->order && endUnsure(older) && !older.over;
+              });
 }
 
 bool RecorderSearchSession::isUntold(QueryId query) const
@@ -314,15 +511,27 @@ const RecorderSearchSession::Query *RecorderSearchSession::findSent(QueryId quer
 
 void RecorderSearchSession::send(Query query, qint64 nowMs)
 {
-    query.behindAnAnswer = std::any_of(m_sent.begin(), m_sent.end(), [&query](const Query &older) {
+    const auto answering = [&query](const Query &older) {
         return older.channel == query.channel && !older.over && older.answered && older.span.meets(query.span);
-    });
+    };
+    query.behindAnAnswer = std::any_of(m_sent.begin(), m_sent.end(), answering)
+                           || std::any_of(m_ended.begin(), m_ended.end(), answering);
+    // Records of its kind and span that an older query of the channel took
+    // are its own too: its answer lists them before its end.
+    for (const Query &older : m_sent) {
+        if (older.channel != query.channel || older.over || older.kind != query.kind)
+            continue;
+        for (const Taken &taken : older.taken) {
+            if (query.span.meets(taken.covers) && query.owed.size() < kTakenKept)
+                query.owed.push_back(taken.hash);
+        }
+    }
     query.waitingSinceMs = nowMs;
     query.order = m_nextOrder++;
     m_sent.push_back(query);
 }
 
-bool RecorderSearchSession::mustWait(int channel, const SearchSpan &span, bool *onlyGivenUp) const
+bool RecorderSearchSession::mustWait(int channel, const SearchSpan &span, int kind, bool *onlyGivenUp) const
 {
     // Behind a query whose end is unsure, an end may be anyone's: from there
     // on, records that meet the span could be taken for another's.
@@ -333,7 +542,10 @@ bool RecorderSearchSession::mustWait(int channel, const SearchSpan &span, bool *
         if (query.channel != channel || query.over)
             continue;
         uncertain = uncertain || endUnsure(query);
-        if (uncertain && query.span.meets(span)) {
+        // One of its kind over a span that holds its own answers its records
+        // too: they are told by what it took before and by the end.
+        const bool sameRecords = query.kind == kind && query.span.from <= span.from && query.span.to >= span.to;
+        if (uncertain && query.span.meets(span) && !sameRecords) {
             waits = true;
             *onlyGivenUp = *onlyGivenUp && query.timedOut;
         }
@@ -423,7 +635,7 @@ void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
         // told from the new query's by its records and its end, as behind any
         // query whose end is unsure.
         bool onlyGivenUp = false;
-        if (mustWait(held->channel, held->span, &onlyGivenUp) && !onlyGivenUp) {
+        if (mustWait(held->channel, held->span, held->kind, &onlyGivenUp) && !onlyGivenUp) {
             ++held;
             continue;
         }
@@ -443,28 +655,20 @@ void RecorderSearchSession::forgetFinished()
 
 RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QList<QueryId> &sentOnIt, qint64 nowMs)
 {
-    // A reply may come after its connection ended: the unfinished queries of
-    // the ended connection may still be answered, begun or not.
-    QList<int> answering;
-    for (Query &query : m_sent) {
+    // A reply may come after its connection ended: its unfinished queries,
+    // begun or not, may still be answered, in no order with the next
+    // connection's. Shown no more, and no release is due on it.
+    for (const Query &query : m_sent) {
         if (!sentOnIt.contains(query.id) || query.over)
             continue;
-        if (!answering.contains(query.channel))
-            answering.append(query.channel);
-        if (!answering.contains(query.channel))
-            continue;
-        // Shown no more, waited for no more, and no release is due on a
-        // connection that ended: only an end taken for it, or a record past
-        // it, makes it over.
-        query.interest = Interest::Abandoned;
-        query.timedOut = true;
-        query.released = true;
+        Query ended = query;
+        ended.endGroup = m_nextEndGroup++;
+        ended.interest = Interest::Abandoned;
+        ended.waitingSinceMs = nowMs;
+        m_ended.push_back(ended);
     }
     m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(),
-                                [&sentOnIt, &answering](const Query &query) {
-                                    return sentOnIt.contains(query.id)
-                                           && (query.over || !answering.contains(query.channel));
-                                }),
+                                [&sentOnIt](const Query &query) { return sentOnIt.contains(query.id); }),
                  m_sent.end());
     Posts posts;
     finishStep(nowMs, &posts);

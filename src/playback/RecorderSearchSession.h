@@ -8,6 +8,7 @@
 //   channel, never its query; a channel answers its queries one after the
 //   other, in the order they were sent, each query's records meeting its
 //   span;
+// - it lists each record once in one answer;
 // - it may pause in the middle of an answer, be slow to begin one, or lose
 //   an end;
 // - a release of a channel covers every query of the channel sent before it.
@@ -15,6 +16,8 @@
 //   ends; one that honours it falls silent on them at once, with no end. It
 //   may do either at each release.
 // Nothing is promised between channels: their answers may come in any mix.
+// Nor between connections: a reply may come after its connection ended, at
+// any delay, in no order with the next connection's answers.
 // Nothing tells, from the recorder's silence, a query it finished from one
 // it only paused.
 //
@@ -34,8 +37,21 @@
 // until a record of its own comes, and it waits for its give-up
 // (endUncertain says so). A query whose span meets that of an older one of
 // its channel, at or behind one not over whose end is unsure (released, or
-// its end maybe taken), is held until those are over or given up. A query
-// given up is never taken as over: its late answer is told as above.
+// its end maybe taken), is held until those are over or given up, unless
+// that one asks its kind over a span that holds its own: their records are
+// the same, and what the older one took tells the rest. A query given up is
+// never taken as over: its late answer is told as above.
+// What a query whose end is unsure took proves more: a batch that lists one
+// of those records again is of an answer after it, so it is over; and a
+// later query of its kind owes the records of its span among them (its own
+// answer lists them before its end), so an end before they came again is
+// not that one's.
+// The unfinished queries of an ended connection are a source of answers
+// with no order: a batch that may be theirs proves nothing of this
+// connection's order, and fills a shown window only with records of its
+// kind and span; an end beside them closes the oldest query not over saying
+// it can't be told whole, unless the answer before it was whole of its
+// records whoever's it was, and leaves one end owed between the two.
 // Whoever shows the records keeps only those that meet the window's span.
 //
 // A query given no answer of its channel for kGiveUpMs since it went out
@@ -54,7 +70,9 @@
 // 2. None waits for ever, none is dropped while the recorder answers. A held
 //    query goes out as soon as the older queries that hold it are over or
 //    given up; its give-up counts from then.
-// 3. One release a channel. A channel is released once none of its queries
+// 3. A true word: a window is told whole as soon as the answers prove it,
+//    and says its answer can't be told whole only where they can't.
+// 4. One release a channel. A channel is released once none of its queries
 //    that is wanted, or replaced and still answering, is left to end; the
 //    release covers every query of it sent and not yet covered: after its
 //    last search ended, at Cancel, at give-up; never while such a query of
@@ -72,6 +90,7 @@
 #include <QtGlobal>
 
 #include <deque>
+#include <vector>
 
 class RecorderSearchSession
 {
@@ -79,6 +98,8 @@ public:
     using QueryId = quint64;
     // How long a query may go without an answer of it or of one ahead of it.
     static constexpr qint64 kGiveUpMs = 61000;
+    // How many of the records a query takes are kept to tell a later answer by.
+    static constexpr size_t kTakenKept = 64;
 
     // What to post now, in this order: the releases (502) of these channels,
     // then the searches (501) of these queries. And the wanted queries given
@@ -108,6 +129,10 @@ public:
         // records meet. Each keeps those records that meet its span, once:
         // they are its own whichever query's answer carried them.
         QList<QueryId> alsoFor;
+        // A batch taken for `query` that may be a later query's answer (its
+        // end lost, or dropped by a release): what it lists again may be
+        // that answer's, not a second record of its own.
+        bool mayBeLater = false;
         // An end whose query may lack records that came carried by an older
         // query of another kind, before an end that proves whose they were.
         bool untold = false;
@@ -146,10 +171,9 @@ public:
     // These queries went out on a connection that ended (a login that
     // replaced it, a logout, the recorder's loss): none is shown any more,
     // nor is their release needed. A reply may still come after its
-    // connection ended: the unfinished ones whose answer had begun, and those
-    // of their channel behind them, stay as given-up queries (their late
-    // answer is told as a given-up one's) until an end is taken for them;
-    // the others are dropped. Queries sent since, on the new connection,
+    // connection ended, at any delay and in no order with the new one's: the
+    // unfinished ones, begun or not, stay as a source of such answers until
+    // an end is taken for them. Queries sent since, on the new connection,
     // stay as they are; held ones may go out now.
     Posts dropEndedConnection(const QList<QueryId> &sentOnIt, qint64 nowMs);
     // Time passed: the queries past their give-up time are over.
@@ -188,6 +212,12 @@ private:
     // cancelled, or given up and replaced; released as soon as no query of
     // its channel that is to be answered whole is left.
     enum class Interest { Wanted, GivenUp, Replaced, Abandoned };
+    // A record by a hash of its bytes, and the seconds it covers.
+    struct Taken
+    {
+        quint64 hash = 0;
+        SearchSpan covers;
+    };
     struct Query
     {
         QueryId id = 0;
@@ -228,8 +258,35 @@ private:
         bool toldWhole = false;
         // A batch came while it was the oldest of its channel not over.
         bool answerBegun = false;
+        // The first records it took as the oldest of its channel not over,
+        // from batches that only queries of its kind could be of.
+        std::vector<Taken> taken;
+        // Records of its own that came before it went out (taken by an older
+        // query of its kind): its own answer lists them before its end.
+        std::vector<quint64> owed;
+        // Of an ended connection: those sharing one end still owed.
+        quint64 endGroup = 0;
     };
 
+    // Whether every record of the batch meets the span: it may be the
+    // answer of a query over it.
+    static bool mayBeOf(const SearchSpan &span, const RecordAttribute *records, int count);
+    static quint64 hashOf(const RecordAttribute &record);
+    // A batch that may be an ended connection's query's: the kinds of those
+    // queries (none when it can't be).
+    std::vector<int> endedKindsFor(int channel, const RecordAttribute *records, int count, qint64 nowMs);
+    Answer batchOfEndedOrNot(int channel, const RecordAttribute *records, int count, const std::vector<int> &kinds,
+                             qint64 nowMs);
+    // An end on a channel where an ended connection's query is unfinished.
+    // An end beside an ended connection's unfinished query leaves the owner
+    // whole whoever's end it was.
+    bool wholeWhoeverEnded(const Query &owner) const;
+    bool hasUnfinishedEnded(int channel) const;
+    // Every unfinished ended query of its channel asks its kind over a span
+    // that holds its own: whichever's an answer is, its records are its own.
+    bool endedHold(const Query &later) const;
+    // An end taken for the channel's oldest unfinished ended query.
+    void endOldestEnded(int channel);
     Query *findSent(QueryId query);
     const Query *findSent(QueryId query) const;
     void send(Query query, qint64 nowMs);
@@ -245,7 +302,7 @@ private:
     // Whether a query over this span must wait: an older one of its channel
     // meets it at or behind one not over whose end is unsure. Only those given up
     // hold it: when set, they are taken as over.
-    bool mustWait(int channel, const SearchSpan &span, bool *onlyGivenUp) const;
+    bool mustWait(int channel, const SearchSpan &span, int kind, bool *onlyGivenUp) const;
     // Its end may never come (released: a recorder may honour that), or may
     // have come already (taken for an older one's).
     static bool endUnsure(const Query &query);
@@ -272,4 +329,9 @@ private:
     std::deque<Query> m_sent;
     // Held queries, in the order they were asked.
     std::deque<Query> m_held;
+    // The unfinished queries of ended connections: a late answer of theirs
+    // may come at any moment, in no order with the current connection's,
+    // until an end is taken for them.
+    std::deque<Query> m_ended;
+    quint64 m_nextEndGroup = 1;
 };

@@ -62,10 +62,10 @@ void SearchBusyOverlay::showText()
         m_text->setText(tr("Searching..."));
         break;
     case Wait::CancelledEnd:
-        m_text->setText(tr("Waiting for the device to end the cancelled search (at most a minute)..."));
+        m_text->setText(tr("Waiting for the device to end the cancelled search..."));
         break;
     case Wait::OwnEnd:
-        m_text->setText(tr("Waiting for the device to end this search after an earlier one (at most a minute)..."));
+        m_text->setText(tr("Waiting for the device to end this search after an earlier one..."));
         break;
     }
     m_cancel->setText(tr("Cancel"));

@@ -467,7 +467,7 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     const bool held = simulatorRequests(501).size() == 2;
     if (held)
         QCOMPARE(page->busyOverlay()->text(),
-                 QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)..."));
+                 QStringLiteral("Waiting for the device to end the cancelled search..."));
     // Held unless NVR-2's short answer had already ended.
     QVERIFY(held || !honoursStop);
     QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 20000);

@@ -37,6 +37,8 @@ struct Piece
     qint64 dueMs = 0;
     // Not before its query's first answer could come.
     qint64 earliestMs = 0;
+    // A late reply of a connection that ended: in no order with the next one's.
+    bool late = false;
 };
 
 // What the recorder does with one query.
@@ -59,6 +61,9 @@ class SimulatedRecorder
 public:
     SimulatedRecorder(Recorder kind, Channels channels) : m_kind(kind), m_channels(channels) {}
 
+    // A recorder whose channels differ: this channel honours releases or not.
+    void setKindOf(int channel, Recorder kind) { m_kindOf[channel] = kind; }
+
     // From its next answer on: each channel apart, or every release ignored.
     void startMixing()
     {
@@ -69,7 +74,11 @@ public:
         for (int channel = 1; channel <= 4; ++channel)
             m_lastDueOf[channel] = m_lastDueMs;
     }
-    void startIgnoringReleases() { m_kind = Recorder::IgnoresRelease; }
+    void startIgnoringReleases()
+    {
+        m_kind = Recorder::IgnoresRelease;
+        m_kindOf.clear();
+    }
 
     void search(QueryId query, int channel, const Shape &shape, qint64 nowMs)
     {
@@ -96,7 +105,8 @@ public:
 
     void release(int channel, qint64 nowMs)
     {
-        if (m_kind == Recorder::IgnoresRelease)
+        const Recorder kind = kindOf(channel);
+        if (kind == Recorder::IgnoresRelease)
             return;
         if (m_channels == Channels::Mixed) {
             releaseApart(channel, nowMs);
@@ -114,7 +124,7 @@ public:
             kept.push_back(piece);
         }
         // Its place is given to the rest, or kept a while, in the same order.
-        const qint64 busyUntil = m_kind == Recorder::HonoursKeepingPlace
+        const qint64 busyUntil = kind == Recorder::HonoursKeepingPlace
                                      ? std::min(silencedUntil, nowMs + kKeptPlaceMs)
                                      : nowMs;
         previous = busyUntil;
@@ -128,26 +138,40 @@ public:
         m_lastDueMs = m_pending.empty() ? busyUntil : std::max(busyUntil, m_pending.back().dueMs);
     }
 
-    // The connection went: nothing of it comes after the news of its loss.
-    void drop(qint64 nowMs)
+    // The connection went. What it still had to send is lost, or comes
+    // late (lateMs from now on), in its own order but in none with the next
+    // connection's answers.
+    void drop(qint64 nowMs, qint64 lateMs)
     {
+        for (Piece piece : m_pending) {
+            if (lateMs < 0)
+                break;
+            piece.late = true;
+            piece.dueMs = std::max(piece.dueMs, nowMs) + lateMs;
+            const auto after = std::upper_bound(m_late.begin(), m_late.end(), piece.dueMs,
+                                                [](qint64 due, const Piece &queued) { return due < queued.dueMs; });
+            m_late.insert(after, piece);
+        }
         m_pending.clear();
         m_lastDueMs = nowMs;
         m_lastDueOf.clear();
     }
 
-    bool isQuiet() const { return m_pending.empty(); }
-    bool holds(QueryId query) const
-    {
-        return std::any_of(m_pending.begin(), m_pending.end(), [query](const Piece &piece) { return piece.query == query; });
-    }
+    bool isQuiet() const { return m_pending.empty() && m_late.empty(); }
 
+    // The next piece due by untilMs: of this connection, in its order, or a
+    // late one of an ended connection, whichever is due first.
     bool next(qint64 untilMs, Piece *piece)
     {
-        if (m_pending.empty() || m_pending.front().dueMs > untilMs)
+        std::deque<Piece> *from = nullptr;
+        if (!m_pending.empty() && m_pending.front().dueMs <= untilMs)
+            from = &m_pending;
+        if (!m_late.empty() && m_late.front().dueMs <= untilMs && (!from || m_late.front().dueMs < from->front().dueMs))
+            from = &m_late;
+        if (!from)
             return false;
-        *piece = m_pending.front();
-        m_pending.pop_front();
+        *piece = from->front();
+        from->pop_front();
         return true;
     }
 
@@ -176,15 +200,24 @@ private:
                 ++piece;
             }
         }
-        const qint64 busyUntil = m_kind == Recorder::HonoursKeepingPlace
+        const qint64 busyUntil = kindOf(channel) == Recorder::HonoursKeepingPlace
                                      ? std::min(silencedUntil, nowMs + kKeptPlaceMs)
                                      : nowMs;
         m_lastDueOf[channel] = std::max(busyUntil, keptUntil);
     }
 
+    Recorder kindOf(int channel) const
+    {
+        const auto found = m_kindOf.find(channel);
+        return found == m_kindOf.end() ? m_kind : found->second;
+    }
+
     Recorder m_kind;
+    std::map<int, Recorder> m_kindOf;
     Channels m_channels;
     std::deque<Piece> m_pending;
+    // Late replies of ended connections, in the order they come.
+    std::deque<Piece> m_late;
     qint64 m_lastDueMs = 0;
     std::map<int, qint64> m_lastDueOf;
 };
@@ -236,6 +269,11 @@ struct Asked
     Shape shape;
     quint64 order = 0;
     qint64 sentAtMs = 0;
+    bool endDelivered = false;
+    // Sent with every earlier query of its channel answered to its end, and
+    // nothing but its own answer on its channel since, nor a release: the
+    // answers tell it whole at its end, and the page must say so.
+    bool clean = false;
 };
 
 class Player
@@ -249,6 +287,8 @@ public:
         for (int channel = 1; channel <= m_channels; ++channel) {
             for (int kind = 0; kind < kKinds; ++kind)
                 m_library[{channel, kind}] = recordings();
+            if (m_kind == Recorder::MixedKinds)
+                m_recorder.setKindOf(channel, Recorder(pick(0, 2)));
         }
     }
 
@@ -495,7 +535,7 @@ private:
                                             "the recorder drops"};
         log(QString::fromLatin1(names[int(event)]));
         if (event == DeviceEvent::LoggedInAgain || event == DeviceEvent::Lost) {
-            // The connection's end comes after everything it sent: nothing of it comes any more.
+            // What the connection still had to send is lost or comes late.
             // A query still held never went out on it: it goes out on the next.
             for (auto &asked : m_asked) {
                 if (asked.second.session == m_session && asked.second.state != State::Ended
@@ -506,7 +546,11 @@ private:
                                            [this](QueryId id) { return m_asked[id].state != State::Held; }),
                             m_current.end());
             ++m_session;
-            m_recorder.drop(m_nowMs);
+            // Replies may come late, after their connection ended.
+            const qint64 lateMs = chance(50) ? qint64(pick(0, 30000)) : -1;
+            if (lateMs >= 0)
+                log(QStringLiteral("what the connection still had to send comes %1 ms late").arg(lateMs));
+            m_recorder.drop(m_nowMs, lateMs);
         }
         // Else its answers keep coming, and the search on the page stays.
         post(m_rule.deviceEvent(int(event), m_nowMs));
@@ -548,20 +592,31 @@ private:
             return;
         const Asked &truth = m_asked.at(piece.query);
         m_heardMs[{truth.session, piece.channel}] = m_nowMs;
+        for (auto &asked : m_asked) {
+            if (asked.first != piece.query && asked.second.channel == piece.channel && !asked.second.endDelivered)
+                asked.second.clean = false;
+        }
+        const bool cleanEnd = piece.end && truth.clean;
+        if (piece.end)
+            m_asked[piece.query].endDelivered = true;
         std::vector<RecordAttribute> records;
         if (!piece.end) {
             records.assign(truth.answer.begin() + piece.firstRecord,
                            truth.answer.begin() + piece.firstRecord + piece.count);
         }
         const Answer answer = m_rule.answer(piece.channel, records.data(), int(records.size()), m_nowMs);
-        log(QStringLiteral("%1 of q%2 ch%3 -> %4%5%6%7")
+        QString whole;
+        for (QueryId id : answer.alsoWhole)
+            whole += QStringLiteral(", q%1 told whole").arg(id);
+        log(QStringLiteral("%1 of q%2 ch%3 -> %4%5%6%7%8")
                 .arg(piece.end ? QStringLiteral("end") : QStringLiteral("batch of %1").arg(piece.count))
                 .arg(piece.query)
                 .arg(piece.channel)
                 .arg(answer.query ? QStringLiteral("q%1").arg(answer.query) : QStringLiteral("none"))
                 .arg(answer.ended ? " ended" : "")
                 .arg(answer.untold ? " untold" : "")
-                .arg(answer.kept > 0 ? QStringLiteral(", %1 kept").arg(answer.kept) : QString()));
+                .arg(answer.kept > 0 ? QStringLiteral(", %1 kept").arg(answer.kept) : QString())
+                .arg(whole));
         if (answer.query != 0) {
             const Asked &owner = m_asked.at(answer.query);
             if (owner.state != State::Sent && owner.state != State::GivenUp && owner.state != State::ToldWhole) {
@@ -604,6 +659,16 @@ private:
                 }
             }
         }
+        // A false word of doubt is a fault as a false "whole" is: where the
+        // answers told the query whole, the page says so at its end.
+        if (cleanEnd && truth.state == State::Sent
+            && (answer.query != piece.query || !answer.ended || answer.untold)) {
+            fail(QStringLiteral("rule 1: q%1 was answered whole, in an order that tells it, and its end %2")
+                     .arg(piece.query)
+                     .arg(answer.query != piece.query ? QStringLiteral("was taken for another's")
+                                                      : QStringLiteral("says it can't be told whole")));
+            return;
+        }
         if (answer.ended && !answer.untold) {
             const Asked &owner = m_asked.at(answer.query);
             if (m_rule.windowRecords(answer.query).size() != int(owner.answer.size())) {
@@ -622,8 +687,11 @@ private:
                      .arg(piece.query));
             return;
         }
+        // A given-up query's late end closes its window too, whole or saying
+        // it can't be told whole.
         if (answer.ended
-            && (m_asked.at(answer.query).state == State::Sent || m_asked.at(answer.query).state == State::ToldWhole))
+            && (m_asked.at(answer.query).state == State::Sent || m_asked.at(answer.query).state == State::ToldWhole
+                || m_asked.at(answer.query).state == State::GivenUp))
             m_asked[answer.query].state = State::Ended;
         post(answer.posts);
     }
@@ -706,6 +774,7 @@ private:
                 query.covered = true;
                 ++covered;
             }
+            query.clean = false;
         }
         if (byTheRule && covered == 0) {
             fail(QStringLiteral("rule 3: a second release of ch%1").arg(channel));
@@ -733,6 +802,10 @@ private:
         query.sent = true;
         query.sentAtMs = m_nowMs;
         query.order = ++m_sentCount;
+        query.clean = std::all_of(m_asked.begin(), m_asked.end(), [&query, id](const auto &other) {
+            return other.first == id || !other.second.sent || other.second.channel != query.channel
+                   || other.second.endDelivered;
+        });
         log(QStringLiteral("send q%1").arg(id));
         m_recorder.search(id, query.channel, query.shape, m_nowMs);
     }
@@ -803,6 +876,7 @@ QString recorderName(Recorder recorder, Channels channels, Change change)
     case Recorder::IgnoresRelease: name = QStringLiteral("ignores the release"); break;
     case Recorder::HonoursKeepingPlace: name = QStringLiteral("honours the release, keeps its place a while"); break;
     case Recorder::HonoursFreeingPlace: name = QStringLiteral("honours the release, frees its place"); break;
+    case Recorder::MixedKinds: name = QStringLiteral("each channel ignores or honours the release"); break;
     }
     if (change == Change::HonoursThenIgnores)
         name += QStringLiteral(", then ignores it");

@@ -11,19 +11,22 @@
 // page's give-up); loses an end or a whole answer now and then; ignores a
 // release (the rest and the end still come) or honours it (silent at once,
 // no end, though what already left still arrives; its place in the order
-// freed, or kept a while). A recorder may change on one connection: from
-// answering in order to mixing, or from honouring the release to ignoring
-// it. Searches ask for whole days or half days (a morning and an afternoon
+// freed, or kept a while), or each channel one way or the other. A recorder
+// may change on one connection: from answering in order to mixing, or from
+// honouring the release to ignoring it. Searches ask for whole days or half days (a morning and an afternoon
 // share their noon second), spans that don't meet, that overlap or are the
 // same, of one record type or another.
 // Its device is saved, renamed, asked for its information, logged in again
-// or lost while it answers.
+// or lost while it answers; what the lost connection still had to send is
+// lost, or comes late, also after the next connection's answers.
 // After every step the rules are checked against the recorder's side, which
 // knows each query's whole answer and which query each answer answers:
 // 1. a window holds only recordings of its query (its channel and type,
 //    meeting its span), each once; a query is ended only with its whole
 //    answer in its window, or with the page saying its answer can't be told
-//    whole;
+//    whole; and where the answers tell it whole (sent with every earlier
+//    query of its channel answered to its end, nothing else on its channel
+//    since, no release), its own end ends it whole, without a word of doubt;
 // 2. no record of a query the page waits for is dropped (unless the page
 //    says records of it came in an earlier search's answer of another type);
 //    a query is given up only after its channel was silent for the give-up
@@ -103,7 +106,8 @@ public:
     virtual QList<const RecordAttribute *> windowRecords(QueryId query) const = 0;
 };
 
-enum class Recorder { IgnoresRelease, HonoursKeepingPlace, HonoursFreeingPlace };
+// MixedKinds: each channel of the recorder one of the three others.
+enum class Recorder { IgnoresRelease, HonoursKeepingPlace, HonoursFreeingPlace, MixedKinds };
 // Whether the recorder answers its channels' queries in the order asked, or
 // each channel apart, their batches mixed.
 enum class Channels { InOrder, Mixed };

@@ -180,7 +180,7 @@ void TestPlaybackPageDeviceChange::deviceChangedMidAnswerKeepsItsSearches()
     QCOMPARE(searchRequests(), QList<int>{});
     QVERIFY(m_page->busyOverlay()->isVisible());
     QCOMPARE(m_page->busyOverlay()->text(),
-             QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)..."));
+             QStringLiteral("Waiting for the device to end the cancelled search..."));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 60000, 500));
     QVERIFY(!dialog->isWaitingForReply());
     runUntil([] { return false; }, 1000);

@@ -36,6 +36,7 @@
 #include "VellixSim.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QLabel>
@@ -79,6 +80,9 @@ private slots:
     void playingAChannelLeavesItsAnswerWhole_data();
     void playingAChannelLeavesItsAnswerWhole();
     void searchAfterTheDeviceDroppedMidAnswerShowsItsRecords();
+    void aLateAnswerOfAnEndedConnectionIsNoLaterSearchsOfOtherTypes();
+    void theSameSearchAfterACancelledBegunAnswer_data();
+    void theSameSearchAfterACancelledBegunAnswer();
     void resetRowTakesNothingOfTheReleasedSearch_data();
     void resetRowTakesNothingOfTheReleasedSearch();
 };
@@ -155,9 +159,9 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
 
 // A device that honours the release of a cancelled search never ends its
 // answer, nor begins it when cancelled before it began. A search of another
-// span goes out at once: its records are known by their times. A search of
-// the same span waits for the cancelled one's give-up, and the busy box says
-// so. Either way it shows its own records. Where its span holds none, the
+// span goes out at once: its records are known by their times; so does one
+// of the same span and types: its records are the cancelled one's. Either
+// way it shows its own records. Where its span holds none, the
 // one end the device sends can't be told from the cancelled search's: the
 // search waits for its give-up and the window says what is not known.
 void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords()
@@ -197,7 +201,7 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
         QVERIFY(m_page->isSearching());
         // The window shows none: the busy box claims none.
         QCOMPARE(m_page->busyOverlay()->text(),
-                 QStringLiteral("Waiting for the device to end this search after an earlier one (at most a minute)..."));
+                 QStringLiteral("Waiting for the device to end this search after an earlier one..."));
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
         QCOMPARE(m_page->wndRecordCount(1), 0);
         QTRY_VERIFY(first->noticeLabel()->isVisible());
@@ -205,21 +209,14 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
         VellixSim_honourSearchStop(0);
         return;
     }
-    if (!sameSpan) {
-        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
-        m_fixture->advance(500);
-        QTRY_VERIFY(!m_page->isSearching());
-    } else {
-        // Held until the cancelled search is given up, as the busy box says.
-        QCOMPARE(BridgeFixture::requests(501).size(), 1);
-        QVERIFY(m_page->busyOverlay()->isVisible());
-        QCOMPARE(m_page->busyOverlay()->text(),
-                 QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)..."));
-        // Given up, the cancelled search may still answer; but it had sent
-        // nothing, so whichever's the one end that comes is, the records
-        // before it are the span's whole answer: the window is whole.
-        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
-        // Its own answer may still come: its release waits for its give-up.
+    // Out at once, the same span too: its records are the cancelled one's.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    m_fixture->advance(500);
+    QTRY_VERIFY(!m_page->isSearching());
+    if (sameSpan) {
+        // The cancelled search had sent nothing, so whichever's the one end
+        // that came, the records before it are the span's whole answer. Its
+        // own answer may still come: its release waits for its give-up.
         QVERIFY(runUntil([] { return searchRequests().size() == 4; }, 10000));
     }
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
@@ -253,8 +250,8 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords_data(
 // the new window holds its own records, and its search ends with its own
 // end, whether the device honours the release of the cancelled search or
 // answers it to its end (the simulator's default), and whether it goes on
-// answering its channels in order or mixes them. Another day goes out at
-// once; the same span waits for the cancelled answer's end or its give-up.
+// answering its channels in order or mixes them. Another day, or the same
+// span and types, goes out at once.
 void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
 {
     QFETCH(bool, honoursStop);
@@ -278,15 +275,13 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
 
     searchInPanel({1}, begin, end);
     QVERIFY(m_page->isSearching());
-    // Another day out at once; the same span held behind the cancelled one.
-    QCOMPARE(searchRequests(), (sameSpan ? QList<int>{501, 502} : QList<int>{501, 502, 501}));
+    // Out at once, another day or the same span and types.
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
 
-    // Held until the cancelled one's end, or its give-up on a device that
-    // stopped. The cancelled one had sent nothing: whichever's the one end
-    // that comes is, the records before it are the span's whole answer.
-    const bool heldToGiveUp = honoursStop && sameSpan;
-    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, heldToGiveUp ? 20000 : 10000));
+    // The cancelled one had sent nothing: whichever's the one end that
+    // comes, the records before it are the span's whole answer.
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
     QVERIFY(m_page->records().binding(1).searchDone);
     // Its own records, each once.
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
@@ -319,14 +314,15 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     VellixSim_honourSearchStop(honoursStop ? 1 : 0);
     listChannelsInPanel();
     const EarlierAndLaterSpans spans(true);
-    // Within the cancelled span: its records could not be told apart.
-    const QDateTime begin(spans.earlierBegin.date().addDays(1), QTime(8, 0));
-    const QDateTime end(spans.earlierBegin.date().addDays(1), QTime(10, 0));
+    // Over the cancelled span's start: the cancelled answer holds a part of
+    // its records, and its end could not be told apart.
+    const QDateTime begin(spans.earlierBegin.date().addDays(-1), QTime(22, 0));
+    const QDateTime end(spans.earlierBegin.date(), QTime(0, 59, 59));
 
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 4);
     searchInPanel({1, 2, 3, 4}, spans.earlierBegin, spans.earlierEnd);
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
-    searchInPanel({1}, spans.begin, spans.end);
+    searchInPanel({1}, begin, end);
     QVERIFY(m_page->records().queryWaits(1));
     const QList<int> cancelled{501, 501, 501, 501, 502, 502, 502, 502};
     QCOMPARE(searchRequests(), cancelled);
@@ -607,7 +603,9 @@ void TestPlaybackPageSearchOrder::playingAChannelLeavesItsAnswerWhole()
 
 // The recorder drops while it answers a search, comes back, and the same
 // channel is searched again: the dropped search's answer never ends, and the
-// new search shows its own records all the same.
+// new search shows its own records all the same. A reply may come after its
+// connection ended, in no order with the new one's: the one end that comes
+// may be the dropped search's, and the window says so.
 void TestPlaybackPageSearchOrder::searchAfterTheDeviceDroppedMidAnswerShowsItsRecords()
 {
     listChannelsInPanel();
@@ -637,8 +635,81 @@ void TestPlaybackPageSearchOrder::searchAfterTheDeviceDroppedMidAnswerShowsItsRe
     QVERIFY(m_page->records().binding(1).searchDone);
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QTRY_VERIFY(m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), untoldText());
     QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+}
+
+// "All" of today, its reply held back 8 s; the recorder drops, comes back
+// and the client logs in again; then "motion detect" of today. A reply may
+// come after its connection ended, in no order with the new one's: the late
+// "All" answer comes after the motion answer. The motion window shows none
+// of its records, and, the one end before it being either one's, says at
+// once that its answer can't be told whole.
+void TestPlaybackPageSearchOrder::aLateAnswerOfAnEndedConnectionIsNoLaterSearchsOfOtherTypes()
+{
+    listChannelsInPanel();
+    BridgeFixture &bridge = m_fixture->simulator();
+    const QDateTime now = simulatedNow();
+    const QDateTime begin(now.date(), QTime(0, 0));
+    VellixSim_lateReplies(501, 8000, 1);
+    searchInPanel({1}, begin, now);
+    m_fixture->advance(500);
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+    m_fixture->advance(500);
+    QTRY_VERIFY(CCommon::Instance()->getDeviceStatus(1) != 1);
+    QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 1), 0);
+    QVERIFY(bridge.logIn());
+
+    m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
+    searchInPanel({1}, begin, now);
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    SingleScreen *window = m_page->monitor()->singleScreen(1);
+    QTRY_COMPARE(window->noticeLabel()->text(), untoldText());
+    // The late "All" answer, records and end, fills nothing.
+    RecordAnswerEnds ends;
+    QVERIFY(runUntil([&ends] { return ends.count > 0; }, 15000));
+    m_fixture->advance(500);
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QVERIFY(!m_page->isSearching());
+    QCOMPARE(window->noticeLabel()->text(), untoldText());
+}
+
+void TestPlaybackPageSearchOrder::theSameSearchAfterACancelledBegunAnswer_data()
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::newRow("device answers on") << false;
+    QTest::newRow("device stops") << true;
+}
+
+// A search cancelled once its first batch came (the rest after a pause),
+// then the same span and types again: out at once. Its answer lists first
+// the records the cancelled one took, which tells where the cancelled answer
+// ends, so it is whole at its own end, with no word, long before any give-up.
+void TestPlaybackPageSearchOrder::theSameSearchAfterACancelledBegunAnswer()
+{
+    QFETCH(bool, honoursStop);
+    VellixSim_honourSearchStop(honoursStop ? 1 : 0);
+    listChannelsInPanel();
+    const EarlierAndLaterSpans spans(true);
+    VellixSim_shapeSearches(0, 5000, 0, 1);
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    QVERIFY(runUntil([this] { return m_page->wndRecordCount(1) > 0; }, 3000));
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+
+    searchInPanel({1}, spans.earlierBegin, spans.earlierEnd);
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    // The recorder's own time: the paused rest first where it answers on.
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, honoursStop ? 3000 : 10000));
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), hoursIn(spans.earlierBegin, spans.earlierEnd));
+    QVERIFY(recordsWithin(m_page->records(), spans.earlierBegin, spans.earlierEnd));
+    QVERIFY(!m_page->records().hasUncertainEnds());
+    QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, spans.earlierBegin.addSecs(1800)));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 502}));
+    VellixSim_honourSearchStop(0);
 }
 
 void TestPlaybackPageSearchOrder::resetRowTakesNothingOfTheReleasedSearch_data()

@@ -106,12 +106,12 @@ namespace {
 
 QString heldText()
 {
-    return QStringLiteral("Waiting for the device to end the cancelled search (at most a minute)...");
+    return QStringLiteral("Waiting for the device to end the cancelled search...");
 }
 
 QString ownEndText()
 {
-    return QStringLiteral("Waiting for the device to end this search after an earlier one (at most a minute)...");
+    return QStringLiteral("Waiting for the device to end this search after an earlier one...");
 }
 
 // The (record class, channel) of every search request, in order.
@@ -228,7 +228,7 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
 }
 
 // Every channel of the recorder searched and cancelled, then channel 1 over
-// the same span: the next search is held, and says why, until the recorder
+// the same span with "motion detect": the next search is held, and says why, until the recorder
 // ends the cancelled query of that channel. It is given up a
 // minute after its own request went out, not after the click, the page's
 // timer reading the simulator's clock.
@@ -240,8 +240,10 @@ void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFr
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 5000, 4);
     searchInPanel({1, 2, 3, 4}, spans.earlierBegin, spans.earlierEnd);
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
-    // The next answer is far off.
+    // The next answer is far off. Of other record types, its answer could
+    // not be told from the cancelled one's rest.
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 600000, 1);
+    m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
     searchInPanel({1}, spans.begin, spans.end);
     QVERIFY(m_page->records().queryWaits(1));
     QCOMPARE(m_page->busyOverlay()->text(), heldText());

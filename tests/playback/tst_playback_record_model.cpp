@@ -35,73 +35,43 @@ PlaybackRecordModel::Binding searchOf(const char *begin, const char *end, int re
 constexpr int kAllTypes = 0;
 constexpr int kMotion = 2;
 
-// A new search of window 1 on device 3, channel 2, over the same span as the
-// one before it, which was released unended. Its query waits until the old one has ended (a device that answers on,
-// after a pause) or was given up (one that stopped answering). After an end,
-// its answer and its end are its own. After a give-up, the old one may still
-// answer: the records are the new one's all the same (same span, same
-// types), but its end can't be told from the old one's, and it is given up
-// saying so.
+// A new search of window 1 on device 3, channel 2, over the same span and
+// types as the one before it, which was released unended after it had taken
+// records (07:00 and 08:00). It goes out at once: the records are the same.
+// The rest of the old answer, where the device answers on, fills the new
+// window; the new answer lists what the old one took before its end, so an
+// end before that is not its own, and a batch that lists it again proves the
+// old answer past: the end after it is the new one's, whole.
 void searchAgainGetsItsOwnAnswer(PlaybackRecordModel &model, qint64 &now, bool oldEnds)
 {
     model.reset();
-    model.addQuery(bind(1, 3, 2));
-    QVERIFY(model.queryWaits(1));
-    QCOMPARE(model.pendingQueries(), 1);
-    QVERIFY(model.advance().isEmpty());
-    QList<PlaybackRecordModel::Binding> released;
+    QCOMPARE(model.addQuery(bind(1, 3, 2)).searches.size(), 1);
+    QVERIFY(!model.queryWaits(1));
+    const RecordAttribute old = span("2024-05-01 10:00:00", "2024-05-01 11:00:00");
     if (oldEnds) {
-        // The rest of the old answer, after a long pause.
-        const RecordAttribute old = span("2024-05-01 10:00:00", "2024-05-01 11:00:00");
         now += 30000;
-        QVERIFY(model.advance().isEmpty());
-        QCOMPARE(model.deliver(3, 2, &old, 1).wndIndex, 0);
-        now += 30000;
-        QVERIFY(model.advance().isEmpty());
+        const PlaybackRecordModel::Delivery rest = model.deliver(3, 2, &old, 1);
+        QCOMPARE(rest.wndIndex, 0);
+        QCOMPARE(rest.alsoFilled, QList<int>{1});
         const PlaybackRecordModel::Delivery oldEnd = model.deliver(3, 2, nullptr, 0);
         QCOMPARE(oldEnd.wndIndex, 0);
         QVERIFY(!oldEnd.ended);
-        // Released already: the old end releases nothing more, and the held query goes out.
-        QVERIFY(oldEnd.requests.releases.isEmpty());
-        released = oldEnd.requests.searches;
-    } else {
-        now += RecorderSearchSession::kGiveUpMs - 1;
-        QVERIFY(model.advance().isEmpty());
-        now += 1;
-        QCOMPARE(model.recordCount(1), 0);
-        QVERIFY(!model.binding(1).searchDone);
-        released = model.advance().searches;
+        // Released already: the old end releases nothing more.
+        QVERIFY(oldEnd.requests.isEmpty());
+        QVERIFY(!model.hasUncertainEnds());
     }
-    QCOMPARE(released.size(), 1);
-    QCOMPARE(released.first().wndIndex, 1);
-    QCOMPARE(released.first().channel, 2);
-    QVERIFY(!model.queryWaits(1));
-    QVERIFY(!model.hasWaitingQueries());
-    QVERIFY(model.advance().isEmpty());
-
-    const RecordAttribute next = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
-    if (!oldEnds) {
-        const PlaybackRecordModel::Delivery either = model.deliver(3, 2, &next, 1);
-        QCOMPARE(either.wndIndex, 0);
-        QCOMPARE(either.alsoFilled, QList<int>{1});
-        QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
-        QVERIFY(model.hasUncertainEnds());
-        QCOMPARE(model.recordCount(1), 1);
-        now += RecorderSearchSession::kGiveUpMs;
-        const PlaybackRecordModel::Requests givenUp = model.advance();
-        QCOMPARE(givenUp.givenUpWindows, QList<int>{1});
-        QCOMPARE(givenUp.endTakenWindows, QList<int>{1});
-        QCOMPARE(givenUp.releases, (QList<QPair<int, int>>{{3, 2}}));
-        QCOMPARE(model.pendingQueries(), 0);
-        return;
-    }
-    QCOMPARE(model.deliver(3, 2, &next, 1).wndIndex, 1);
+    now += 1000;
+    const RecordAttribute answer[] = {span("2024-05-01 07:00:00", "2024-05-01 08:00:00"),
+                                      span("2024-05-01 08:00:00", "2024-05-01 09:00:00"), old,
+                                      span("2024-05-02 08:00:00", "2024-05-02 09:00:00")};
+    QCOMPARE(model.deliver(3, 2, answer, 4).wndIndex, 1);
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
     QCOMPARE(end.wndIndex, 1);
     QVERIFY(end.ended);
+    QVERIFY(!end.untold);
     QCOMPARE(end.requests.releases, (QList<QPair<int, int>>{{3, 2}}));
     QVERIFY(model.binding(1).searchDone);
-    QCOMPARE(model.recordCount(1), 1);
+    QCOMPARE(model.recordCount(1), 4);
     QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 2)).size(), 1);
     QCOMPARE(model.pendingQueries(), 0);
 }
@@ -135,6 +105,7 @@ private slots:
     void daysOfARecord();
     void firstDayWithRecords();
     void recordsKeepTheirAddress();
+    void aDayOfManyRecordsListsEveryOneInOrder_data();
     void aDayOfManyRecordsListsEveryOneInOrder();
     void changedWindowsAreTakenOnce();
     void aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer_data();
@@ -250,15 +221,14 @@ void TestPlaybackRecordModel::searchGivenUpHoldsNoLaterSearchBack()
     const RecordAttribute late = span("2024-05-01 08:00:00", "2024-05-01 09:00:00");
     QCOMPARE(model.deliver(3, 2, &late, 1).wndIndex, 1);
     QCOMPARE(model.recordCount(1), 1);
-    // Answering again, the recorder holds the next search of the channel over
-    // the same span back until that answer's end.
+    // Answering again: the next search of the channel over the same span
+    // and types goes out at once; its answer lists the late record before
+    // its end, so the end that comes first is the late answer's.
     model.reset();
-    model.addQuery(bind(1, 3, 2));
-    QVERIFY(model.queryWaits(1));
+    QCOMPARE(model.addQuery(bind(1, 3, 2)).searches.size(), 1);
     const PlaybackRecordModel::Delivery lateEnd = model.deliver(3, 2, nullptr, 0);
     QCOMPARE(lateEnd.wndIndex, 0);
-    QCOMPARE(lateEnd.requests.searches.size(), 1);
-    QVERIFY(!model.queryWaits(1));
+    QVERIFY(!model.hasUncertainEnds());
     // Channel 2's late answer says nothing of channel 4's given-up query
     // (nothing orders the channels): the next search of channel 4 goes out at once.
     QCOMPARE(model.addQuery(bind(2, 3, 4)).searches.size(), 1);
@@ -310,12 +280,16 @@ void TestPlaybackRecordModel::waitingQueriesGoWithAResetACancelOrTheirDevice()
     model.addQuery(bind(1, 3, 2));
     model.cancelPendingQueries();
 
-    // A second search waits; a third replaces it before it went out.
+    // A second search, of other types, waits; a third replaces it before it
+    // went out.
+    PlaybackRecordModel::Binding motion = bind(1, 3, 2);
+    motion.recordClass = kMotion;
     model.reset();
-    model.addQuery(bind(1, 3, 2));
+    model.addQuery(motion);
     QVERIFY(model.queryWaits(1));
     model.reset();
-    model.addQuery(bind(2, 3, 2));
+    motion.wndIndex = 2;
+    model.addQuery(motion);
     QVERIFY(!model.queryWaits(1));
     QVERIFY(model.queryWaits(2));
     QCOMPARE(model.pendingQueries(), 1);
@@ -396,17 +370,22 @@ void TestPlaybackRecordModel::anEndedConnectionTakesOnlyWhatWentOutOnIt()
     QVERIFY(ended.requests.isEmpty());
     QCOMPARE(model.pendingQueries(), 2);
     // Channel 2's next answer may be the rest of the replaced one's, come
-    // after its connection ended: of the same types, its record fills window 1
-    // all the same; the first end is taken for the replaced query's, and
-    // window 1's end is unsure until a record or an end of its own.
-    const PlaybackRecordModel::Delivery late = model.deliver(3, 2, &record, 1);
+    // after its connection ended, in no order with window 1's: of the same
+    // types, its record fills window 1 all the same. The end may be either
+    // one's: window 1 ends saying it can't be told whole, and what comes
+    // after fills it no more.
+    const RecordAttribute rest = span("2024-05-03 10:00:00", "2024-05-03 11:00:00");
+    const PlaybackRecordModel::Delivery late = model.deliver(3, 2, &rest, 1);
     QCOMPARE(late.wndIndex, 0);
     QCOMPARE(late.alsoFilled, QList<int>{1});
-    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
     QVERIFY(model.hasUncertainEnds());
-    QCOMPARE(model.deliver(3, 2, &record, 1).wndIndex, 1);
-    QVERIFY(model.deliver(3, 2, nullptr, 0).ended);
-    QVERIFY(!model.hasUncertainEnds());
+    const PlaybackRecordModel::Delivery either = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(either.wndIndex, 1);
+    QVERIFY(either.ended);
+    QVERIFY(either.untold);
+    const RecordAttribute own[] = {record, rest};
+    QCOMPARE(model.deliver(3, 2, own, 2).wndIndex, 0);
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
     QCOMPARE(model.recordCount(1), 1);
 
     // Connection 2 ends too: window 2's query and window 1's records went
@@ -446,7 +425,8 @@ void TestPlaybackRecordModel::cancelledSearchOfAnotherDayLetsTheNextOutAtOnce()
     QCOMPARE(sent.searches.size(), 1);
     QCOMPARE(sent.searches.at(0).wndIndex, 1);
     QVERIFY(model.hasUncertainEnds());
-    QCOMPARE(model.deliver(3, 2, &old, 1).records, 0);
+    const RecordAttribute rest = span("2024-05-01 09:00:00", "2024-05-01 10:00:00");
+    QCOMPARE(model.deliver(3, 2, &rest, 1).records, 0);
     QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
     const RecordAttribute fresh = span("2024-05-02 08:00:00", "2024-05-02 09:00:00");
     const PlaybackRecordModel::Delivery own = model.deliver(3, 2, &fresh, 1);
@@ -814,12 +794,22 @@ void TestPlaybackRecordModel::recordsKeepTheirAddress()
     QCOMPARE(model.recordCount(1), 2000);
 }
 
+void TestPlaybackRecordModel::aDayOfManyRecordsListsEveryOneInOrder_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::newRow("70000 records, each its own start") << 70000;
+    // More than one a second: neighbours, also across a batch's edge, are
+    // alike byte for byte, and one answer lists each of them.
+    QTest::newRow("120000 records, neighbours alike") << 120000;
+}
+
 void TestPlaybackRecordModel::aDayOfManyRecordsListsEveryOneInOrder()
 {
+    QFETCH(int, records);
     PlaybackRecordModel model;
     model.addQuery(bind(1, 1, 1));
     const int64_t dayStart = at("2024-05-03 00:00:00").toSecsSinceEpoch();
-    constexpr int kRecords = 70000;
+    const int kRecords = records;
     // Batches of 64 as a device answers; the list is read between them too.
     std::vector<RecordAttribute> batch;
     QList<RecordAttribute *> seen;
@@ -904,13 +894,15 @@ void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswe
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
     if (recordClass == kAllTypes) {
         QCOMPARE(model.recordCount(1), 1);
-        QCOMPARE(end.alsoWhole, QList<int>{1});
+        QCOMPARE(end.wndIndex, 1);
+        QVERIFY(end.ended);
+        QVERIFY(!end.untold);
         QVERIFY(model.binding(1).searchDone);
-        QVERIFY(!model.mayLackRecords(1));
     } else {
+        // The end may be the late answer's: told at once that it can't be told whole.
         QCOMPARE(model.recordCount(1), 0);
-        QVERIFY(!model.binding(1).searchDone);
-        QVERIFY(model.mayLackRecords(1));
+        QVERIFY(end.ended);
+        QVERIFY(end.untold);
     }
 }
 

@@ -20,15 +20,20 @@ SearchSpan daySpan(int day)
 }
 
 // Steps, separated by ";":
-//   ask <ch> [day <d>] (asks in a row go out at the same moment; day 1
-//   unless said) | batch <ch> [day <d>] (two records of that day)
+//   ask <ch> [day <d>] [motion] (asks in a row go out at the same moment;
+//   day 1 and all types unless said) | batch <ch> [day <d>] (two records of
+//   that day, none sent before) | first <ch> (the first batch's records
+//   again) | edge <ch> [day <d>] (the day's last two records, one over
+//   midnight) | unkept <ch> (a batch that could not be kept)
 //   | end <ch> | cancel | replace | drop | time <ms> (passes, then the rule
 //   looks) | elsewhere <ch>
 // What happened, one entry per post or answer:
 //   "send q<n>", "release ch<c>", "give up q<n>",
 //   "q<n> batch" / "q<n> end" (the owner named), "- batch" / "- end"
 //   (dropped), followed by ", also q<m>" for each later query that keeps the
-//   batch's records too, "elsewhere posted|held back".
+//   batch's records too, ", whole q<m>" for each told whole by the end, and
+//   ", untold" for an end that can't be told whole; "elsewhere
+//   posted|held back".
 QStringList play(const QString &script)
 {
     RecorderSearchSession session;
@@ -48,30 +53,50 @@ QStringList play(const QString &script)
         }
     };
     QString previous;
+    int batches = 0;
+    RecordAttribute firstBatch[2];
     for (const QString &step : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList words = step.simplified().split(QLatin1Char(' '));
         const QString verb = words.value(0);
         const int value = words.value(1).toInt();
         const int day = words.value(2) == QLatin1String("day") ? words.value(3).toInt() : 1;
+        const int kind = words.contains(QStringLiteral("motion")) ? 1 : 0;
         // Asks in a row are one search's: they go out together.
         if (verb != QLatin1String("ask") || previous != verb)
             now += 10;
         previous = verb;
         if (verb == QLatin1String("ask")) {
             RecorderSearchSession::Posts posts;
-            current.append(session.ask(value, daySpan(day), now, &posts));
+            current.append(session.ask(value, daySpan(day), now, &posts, kind));
             everyAsked.append(current.last());
             posted(posts);
-        } else if (verb == QLatin1String("batch") || verb == QLatin1String("end")) {
+        } else if (QStringList{"batch", "first", "edge", "unkept", "end"}.contains(verb)) {
+            // A recorder lists each record once in one answer: each batch its
+            // own records, unless it lists the first batch's again.
             RecordAttribute records[2];
-            const qint64 start = daySpan(day).from + 10 * 3600;
-            records[0] = RecordAttribute::forRange(start, start + 3600);
-            records[1] = RecordAttribute::forRange(start + 3600, start + 7200);
+            const qint64 start = daySpan(day).from + 10 * 3600 + 600 * batches++;
+            records[0] = RecordAttribute::forRange(start, start + 300);
+            records[1] = RecordAttribute::forRange(start + 300, start + 600);
+            if (verb == QLatin1String("first")) {
+                std::copy(std::begin(firstBatch), std::end(firstBatch), std::begin(records));
+            } else if (verb == QLatin1String("edge")) {
+                // The last of the day, one of them over midnight.
+                records[0] = RecordAttribute::forRange(daySpan(day).from + 22 * 3600, daySpan(day).from + 23 * 3600);
+                records[1] = RecordAttribute::forRange(daySpan(day).from + 23 * 3600 + 1800, daySpan(day).to + 1801);
+            } else if (batches == 1) {
+                std::copy(std::begin(records), std::end(records), std::begin(firstBatch));
+            }
             const bool end = verb == QLatin1String("end");
-            const RecorderSearchSession::Answer answer = session.answer(value, end ? nullptr : records, end ? 0 : 2, now);
-            QString line = (answer.query ? QStringLiteral("q%1 ").arg(answer.query) : QStringLiteral("- ")) + verb;
+            const RecordAttribute *sent = end || verb == QLatin1String("unkept") ? nullptr : records;
+            const RecorderSearchSession::Answer answer = session.answer(value, sent, end ? 0 : 2, now);
+            QString line = (answer.query ? QStringLiteral("q%1 ").arg(answer.query) : QStringLiteral("- "))
+                           + (end ? QStringLiteral("end") : QStringLiteral("batch"));
             for (RecorderSearchSession::QueryId also : answer.alsoFor)
                 line += QStringLiteral(", also q%1").arg(also);
+            for (RecorderSearchSession::QueryId whole : answer.wholeAlso)
+                line += QStringLiteral(", whole q%1").arg(whole);
+            if (answer.untold)
+                line += QStringLiteral(", untold");
             happened.append(line);
             posted(answer.posts);
         } else if (verb == QLatin1String("cancel")) {
@@ -118,7 +143,7 @@ void TestRecorderSearchSession::roads_data()
         << QStringList{"send q1", "q1 batch", "q1 end", "release ch1"};
     QTest::newRow("a channel in two windows: released once, after the second's end")
         << "ask 1; ask 1; end 1; batch 1; end 1"
-        << QStringList{"send q1", "send q2", "q1 end", "q2 batch", "q2 end", "release ch1"};
+        << QStringList{"send q1", "send q2", "q1 end, whole q2", "q2 batch", "q2 end", "release ch1"};
     QTest::newRow("cancelled, another day, the device answers on: out at once, the cancelled rest dropped")
         << "ask 1; batch 1; cancel; ask 1 day 2; batch 1; batch 1; end 1; batch 1 day 2; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "- batch", "- batch", "- end", "q2 batch",
@@ -142,17 +167,42 @@ void TestRecorderSearchSession::roads_data()
         << "ask 1; batch 1; cancel; ask 1 day 2; batch 1; end 1; batch 1 day 2; cancel; ask 1 day 3; batch 1 day 3; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "- batch", "- end", "q2 batch", "release ch1",
                        "send q3", "q3 batch", "q3 end", "release ch1"};
-    QTest::newRow("cancelled, the same day: held until the cancelled end")
-        << "ask 1; batch 1; cancel; ask 1; batch 1; end 1; batch 1; end 1"
+    // The same day and types: the records are the same, so it goes out at
+    // once. Its answer lists first what the cancelled one took: that batch
+    // proves the recorder past the cancelled query, and an end before it is
+    // not its own.
+    QTest::newRow("cancelled, the same day, the device answers on: out at once, the cancelled rest its records too")
+        << "ask 1; batch 1; cancel; ask 1; batch 1; end 1; first 1; batch 1; end 1"
+        << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "- batch, also q2", "- end", "q2 batch",
+                       "q2 batch", "q2 end", "release ch1"};
+    QTest::newRow("cancelled, the same day, the device stops: its answer repeats the cancelled one's first batch")
+        << "ask 1; batch 1; cancel; ask 1; first 1; batch 1; end 1"
+        << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "q2 batch", "q2 batch", "q2 end",
+                       "release ch1"};
+    // Whoever's the end, the answer before it was a whole one of its records.
+    QTest::newRow("cancelled before any answer, the same day: whole at the one end, released at its give-up")
+        << "ask 1; cancel; ask 1; batch 1; end 1; time 61000"
+        << QStringList{"send q1", "release ch1", "send q2", "- batch, also q2", "- end, whole q2", "release ch1"};
+    QTest::newRow("cancelled, the same day, other types: held until the cancelled end")
+        << "ask 1; batch 1; cancel; ask 1 motion; batch 1; end 1; batch 1; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "- batch", "- end", "send q2", "q2 batch", "q2 end",
                        "release ch1"};
-    // The device may still answer a query given up: its late answer and the
-    // new one's can't be told apart; the records are the new one's all the
-    // same (same span, same types), the end can't be told.
-    QTest::newRow("cancelled, the same day, the device stops: held until the cancelled one's give-up, its end untold")
-        << "ask 1; batch 1; cancel; ask 1; time 61000; batch 1; end 1; time 61000"
-        << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "- batch, also q2", "- end", "release ch1",
-                       "give up q2, its end maybe taken"};
+    // A batch with a record of the cancelled day alone is not the next day's.
+    QTest::newRow("cancelled, the next day's motion: a batch over midnight leaves it told")
+        << "ask 1; batch 1; cancel; ask 1 day 2 motion; edge 1; batch 1 day 2; end 1"
+        << QStringList{"send q1", "q1 batch", "release ch1", "send q2", "- batch", "q2 batch", "q2 end",
+                       "release ch1"};
+    QTest::newRow("a batch that could not be kept, then silence: given up saying it can't be told whole")
+        << "ask 1; unkept 1; time 61000"
+        << QStringList{"send q1", "q1 batch", "release ch1", "give up q1, its end maybe taken"};
+    // A reply may come after its connection ended, in no order with the next
+    // connection's answers.
+    QTest::newRow("an ended connection's query beside one of other types: the end can't be told, the late answer fills nothing")
+        << "ask 1; drop; ask 1 motion; end 1; batch 1; end 1"
+        << QStringList{"send q1", "send q2", "q2 end, untold", "release ch1", "- batch", "- end"};
+    QTest::newRow("an ended connection's query beside one of the same types: whole at the one end")
+        << "ask 1; drop; ask 1; batch 1; end 1"
+        << QStringList{"send q1", "send q2", "- batch, also q2", "q2 end", "release ch1"};
     QTest::newRow("given up and replaced: the same day goes out at once, a late answer's records are its own too")
         << "ask 1; batch 1; time 62000; replace; ask 1; batch 1; end 1; batch 1; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "give up q1", "send q2", "- batch, also q2", "- end",
@@ -165,7 +215,7 @@ void TestRecorderSearchSession::roads_data()
         << QStringList{"send q1", "q1 batch", "send q2", "- batch, also q2", "- end", "q2 batch", "q2 end",
                        "release ch1"};
     QTest::newRow("a held query cancelled: never sent, its channel not released again")
-        << "ask 1; batch 1; cancel; ask 1; cancel; batch 1; end 1; time 70000"
+        << "ask 1; batch 1; cancel; ask 1 motion; cancel; batch 1; end 1; time 70000"
         << QStringList{"send q1", "q1 batch", "release ch1", "- batch", "- end"};
     QTest::newRow("another channel's search goes out at once")
         << "ask 1; batch 1; cancel; ask 2; end 2; end 1"
@@ -178,7 +228,7 @@ void TestRecorderSearchSession::roads_data()
         << QStringList{"send q1", "send q2", "release ch1", "give up q1", "release ch2", "give up q2"};
     QTest::newRow("pauses shorter than the give-up time give nothing up")
         << "ask 1; ask 1; time 60000; batch 1; time 60000; end 1; time 60000; end 1"
-        << QStringList{"send q1", "send q2", "q1 batch, also q2", "q1 end", "q2 end", "release ch1"};
+        << QStringList{"send q1", "send q2", "q1 batch, also q2", "q1 end, whole q2", "q2 end", "release ch1"};
     QTest::newRow("an answer of one channel restarts no other channel's give-up")
         << "ask 1; ask 2; time 60000; batch 1; time 1000; end 1"
         << QStringList{"send q1", "send q2", "q1 batch", "release ch2", "give up q2", "q1 end", "release ch1"};

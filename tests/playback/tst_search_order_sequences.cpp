@@ -2,10 +2,11 @@
 // saved, renamed, asked for its information, logged in again or lost,
 // releases from elsewhere and the passing of time, played against the record
 // model of the playback page (its search rule and its windows) and a
-// simulated recorder of each kind, answering its channels in order or mixed,
-// changing on its connection, with recordings over midnight and over the
-// searches' edges, batches down to one record, pauses, slow starts (past the
-// give-up too) and lost ends.
+// simulated recorder of each kind (or its channels of different kinds),
+// answering its channels in order or mixed, changing on its connection, with
+// recordings over midnight and over the searches' edges, batches down to one
+// record, pauses, slow starts (past the give-up too), lost ends, and late
+// replies of an ended connection, also after the next connection's answers.
 // TALVEX_SEQUENCE_SEED=<seed> plays that one sequence alone.
 
 #include "core/ConnectionNumbers.h"
@@ -166,6 +167,8 @@ void TestSearchOrderSequences::rulesHoldOnEveryRoad_data()
         for (Channels channels : {Channels::InOrder, Channels::Mixed})
             row(recorder, channels, Change::HonoursThenIgnores);
     }
+    for (Channels channels : {Channels::InOrder, Channels::Mixed})
+        row(Recorder::MixedKinds, channels, Change::None);
 }
 
 void TestSearchOrderSequences::rulesHoldOnEveryRoad()
