@@ -47,8 +47,6 @@ constexpr double kWordMs = 1000;
 constexpr int kCancelledPauseMs = 3000;
 // Records per batch on the retry rows, so that a day's answer comes in parts.
 constexpr int kRetryBatch = 8;
-// The page's refresh and the bridge's pump, on top of an answer's own end.
-constexpr double kSlackMs = 1000;
 
 QByteArray siteJson()
 {
@@ -208,7 +206,9 @@ struct Figures
     // From the click to the time line showing it.
     double clickToScreenMs = -1;
     // The same day, another type: from the click to the search's end, and
-    // the latest it may take (the cancelled answer's end or its give-up).
+    // the latest it may take (a second after the recorder's last answer,
+    // the cancelled answer's end included); the end's word and how long
+    // after that last answer it came.
     double sameDayMs = -1;
     double sameDayBoundMs = -1;
     double sameDayLastAnswerToWordMs = -1;
@@ -234,15 +234,10 @@ public:
     // What a search with nothing cancelled before it finds.
     bool reference()
     {
-        Found retryAll;
-        Found retryMotion;
-        const bool found = search(condition(m_otherBegin, m_otherEnd, 0, {1}), &m_otherRecords)
-                           && search(condition(m_sameBegin, m_sameEnd, kMotionType, {1}), &m_sameRecords)
-                           && search(condition(m_retryBegin, m_retryEnd, 0, {kRetryChannel}), &retryAll)
-                           && search(condition(m_retryBegin, m_retryEnd, kMotionType, {kRetryChannel}), &retryMotion);
-        m_retryAll = retryAll;
-        m_retryMotion = retryMotion;
-        return found;
+        return search(condition(m_otherBegin, m_otherEnd, 0, {1}), &m_otherRecords)
+               && search(condition(m_sameBegin, m_sameEnd, kMotionType, {1}), &m_sameRecords)
+               && search(condition(m_retryBegin, m_retryEnd, 0, {kRetryChannel}), &m_retryAll)
+               && search(condition(m_retryBegin, m_retryEnd, kMotionType, {kRetryChannel}), &m_retryMotion);
     }
 
     // Cancel, then the same channel and day again, on a recorder that honours
