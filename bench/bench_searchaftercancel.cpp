@@ -25,9 +25,12 @@
 
 // What an operator waits after Cancel, on the real clock, against each kind
 // of recorder: records of a search of another day on screen within a second
-// of the recorder sending them; a search of the same day with another record
-// type done by the cancelled answer's end or its give-up. And what the
-// windows then hold: nothing outside their span, nothing of it lost.
+// of the recorder sending them; a search of the same day, of the same or
+// another record type, done with its true word within a second of the
+// recorder's last answer (whatever the client asked to tell the answers
+// apart counted), the cancelled answer begun or not. And what the windows
+// then hold: their own records, nothing outside their span, nothing of it
+// lost.
 namespace bench::searchaftercancel {
 
 constexpr int kDevice = 1;
@@ -37,8 +40,13 @@ constexpr int kSlowStartMs = 3000;
 // Short, so that a recorder that never ends the cancelled answer costs seconds.
 constexpr int kGiveUpSeconds = 4;
 constexpr double kOnScreenMs = 1000;
-// The page's refresh and the bridge's pump, on top of an answer's own end.
-constexpr double kSlackMs = 1000;
+// The end's word after the recorder's last answer.
+constexpr double kWordMs = 1000;
+// The cancelled answer of a retry row: its first batch, then this pause in
+// which the Cancel comes; or nothing of it before this wait.
+constexpr int kCancelledPauseMs = 3000;
+// Records per batch on the retry rows, so that a day's answer comes in parts.
+constexpr int kRetryBatch = 8;
 
 QByteArray siteJson()
 {
@@ -66,6 +74,27 @@ const Recorder kRecorders[] = {
     {Kind::IgnoresStop, "ignores_stop"},
     {Kind::SlowToBegin, "slow_to_begin"},
 };
+
+// A search after a Cancel of the same channel and day, on a recorder that
+// honours the stop: the same record type or another, the cancelled answer
+// begun (its first batch came) or not.
+struct Retry
+{
+    const char *name;
+    bool sameType;
+    bool begun;
+};
+
+const Retry kRetries[] = {
+    {"honours_stop_same_day_same_type_begun", true, true},
+    {"honours_stop_same_day_same_type_not_begun", true, false},
+    {"honours_stop_same_day_other_type_begun", false, true},
+    {"honours_stop_same_day_other_type_not_begun", false, false},
+};
+
+// Channel 2 of the site records no motion: another type finds nothing.
+constexpr int kRetryChannel = 2;
+constexpr int kMotionType = 3;
 
 RecordSearchCond condition(const QDateTime &begin, const QDateTime &end, int recordType, const QList<int> &channels)
 {
@@ -123,6 +152,52 @@ struct Site
     bool online = false;
 };
 
+// The word window 1 ends with, as a figure: "none" where it shows no notice.
+QString windowWord(const PlaybackWidget &page)
+{
+    const QLabel *notice = page.monitor()->singleScreen(1)->noticeLabel();
+    if (!notice || !notice->isVisible())
+        return QStringLiteral("none");
+    switch (page.monitor()->singleScreen(1)->noticeKind()) {
+    case PlaybackSearchRules::NoRecordNotice:
+        return QStringLiteral("no_record");
+    case PlaybackSearchRules::NoAnswerNotice:
+        return QStringLiteral("no_answer");
+    case PlaybackSearchRules::IncompleteNotice:
+        return QStringLiteral("incomplete");
+    case PlaybackSearchRules::EndUnsureNotice:
+        return QStringLiteral("may_be_incomplete");
+    default:
+        return QStringLiteral("notice_%1").arg(page.monitor()->singleScreen(1)->noticeKind());
+    }
+}
+
+// The record searches (501) the recorder has been asked so far.
+int searchRequestsSent()
+{
+    QByteArray log(VellixSim_requestLog(nullptr, 0) + 1, '\0');
+    VellixSim_requestLog(log.data(), log.size());
+    return log.count("\"code\":501");
+}
+
+// What a search found with nothing cancelled before it: its records, the
+// first of them, and the word that is then true.
+struct Found
+{
+    int records = 0;
+    qint64 firstStart = -1;
+    QString word() const { return records > 0 ? QStringLiteral("none") : QStringLiteral("no_record"); }
+};
+
+struct RetryFigures
+{
+    double clickToRequestMs = -1;
+    double clickToRecordsMs = -1;   // -1: none to show
+    double clickToWordMs = -1;
+    double lastAnswerToWordMs = -1;
+    QString word;
+};
+
 struct Figures
 {
     // From the bridge handing over the first record of the new search to
@@ -131,9 +206,13 @@ struct Figures
     // From the click to the time line showing it.
     double clickToScreenMs = -1;
     // The same day, another type: from the click to the search's end, and
-    // the latest it may take (the cancelled answer's end or its give-up).
+    // the latest it may take (a second after the recorder's last answer,
+    // the cancelled answer's end included); the end's word and how long
+    // after that last answer it came.
     double sameDayMs = -1;
     double sameDayBoundMs = -1;
+    double sameDayLastAnswerToWordMs = -1;
+    QString sameDayWord;
 };
 
 class Run
@@ -148,13 +227,28 @@ public:
         m_otherEnd = QDateTime(today.addDays(-7), QTime(23, 59, 59));
         m_sameBegin = QDateTime(today.addDays(-2), QTime(0, 0));
         m_sameEnd = QDateTime(today.addDays(-2), QTime(23, 59, 59));
+        m_retryBegin = QDateTime(today.addDays(-3), QTime(0, 0));
+        m_retryEnd = QDateTime(today.addDays(-3), QTime(23, 59, 59));
     }
 
     // What a search with nothing cancelled before it finds.
     bool reference()
     {
         return search(condition(m_otherBegin, m_otherEnd, 0, {1}), &m_otherRecords)
-               && search(condition(m_sameBegin, m_sameEnd, 3, {1}), &m_sameRecords);
+               && search(condition(m_sameBegin, m_sameEnd, kMotionType, {1}), &m_sameRecords)
+               && search(condition(m_retryBegin, m_retryEnd, 0, {kRetryChannel}), &m_retryAll)
+               && search(condition(m_retryBegin, m_retryEnd, kMotionType, {kRetryChannel}), &m_retryMotion);
+    }
+
+    // Cancel, then the same channel and day again, on a recorder that honours
+    // the stop.
+    bool retry(const Retry &row, RetryFigures *figures)
+    {
+        prepare(Kind::HonoursStop);
+        VellixSim_searchBatchSize(kAddress, 8000, kRetryBatch);
+        const bool measured = retryOnce(row, figures);
+        VellixSim_searchBatchSize(kAddress, 8000, 0);
+        return measured;
     }
 
     bool measure(const Recorder &recorder, Figures *figures)
@@ -169,13 +263,114 @@ public:
 private:
     bool search(const RecordSearchCond &cond, int *records)
     {
+        Found found;
+        const bool ended = search(cond, &found);
+        *records = found.records;
+        return ended;
+    }
+
+    bool search(const RecordSearchCond &cond, Found *found)
+    {
         auto page = newPage();
         page->onSlotSearchRecord(QVariant::fromValue(cond));
         if (!bench::spinUntil([&page] { return !page->isSearching(); }, 20000))
             return failed(QStringLiteral("a search with nothing before it did not end"));
-        *records = page->wndRecordCount(1);
+        found->records = page->wndRecordCount(1);
+        const QDateTime begin = QDateTime::fromSecsSinceEpoch(cond.beginTime);
+        for (const RecordAttribute *record : windowRecords(*page, begin)) {
+            if (found->firstStart < 0 || record->startTime() < found->firstStart)
+                found->firstStart = qMax<qint64>(record->startTime(), cond.beginTime);
+        }
         page->closePlayback(true);
         return quiet();
+    }
+
+    bool retryOnce(const Retry &row, RetryFigures *figures)
+    {
+        const Found &own = row.sameType ? m_retryAll : m_retryMotion;
+        const int recordType = row.sameType ? 0 : kMotionType;
+        auto page = newPage();
+        QElapsedTimer clock;
+        clock.start();
+        bool cancelledBegun = false;
+        bool asked = false;
+        qint64 lastAnswerNs = -1;
+        const QMetaObject::Connection watch = QObject::connect(
+            m_site.bridge, &CCommon::signalDeviceNotice, page.get(), [&](void *data) {
+                const auto *notice = static_cast<const DEVICENOTICE *>(data);
+                if (notice->subType != 1010)
+                    return;
+                // Every answer after the click counts, also one to a query
+                // the client adds to tell the answers apart.
+                if (asked)
+                    lastAnswerNs = clock.nsecsElapsed();
+                else if (notice->count > 0)
+                    cancelledBegun = true;
+            });
+        // The cancelled answer: its first batch, then a pause; or a slow start.
+        if (row.begun)
+            VellixSim_shapeSearches(0, kCancelledPauseMs, 0, 1);
+        else
+            VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, kCancelledPauseMs, 1);
+        page->onSlotSearchRecord(QVariant::fromValue(condition(m_retryBegin, m_retryEnd, 0, {kRetryChannel})));
+        if (row.begun && !bench::spinUntil([&] { return cancelledBegun; }, kCancelledPauseMs))
+            return failed(QStringLiteral("%1: the cancelled answer did not begin").arg(row.name));
+        page->busyOverlay()->cancelButton()->click();
+        if (!row.begun && cancelledBegun)
+            return failed(QStringLiteral("%1: the cancelled answer began before the Cancel").arg(row.name));
+
+        asked = true;
+        const int requestsBefore = searchRequestsSent();
+        const qint64 clickNs = clock.nsecsElapsed();
+        page->onSlotSearchRecord(
+            QVariant::fromValue(condition(m_retryBegin, m_retryEnd, recordType, {kRetryChannel})));
+        const QDateTime firstOwn = QDateTime::fromSecsSinceEpoch(own.firstStart + 1);
+        qint64 shownNs = -1;
+        qint64 requestNs = -1;
+        const bool done = bench::spinUntil(
+            [&] {
+                if (requestNs < 0 && searchRequestsSent() > requestsBefore)
+                    requestNs = clock.nsecsElapsed();
+                if (shownNs < 0 && own.records > 0 && page->timeLine()->hasRecordAt(1, firstOwn))
+                    shownNs = clock.nsecsElapsed();
+                return !page->isSearching() && !page->busyOverlay()->isVisible();
+            },
+            60000);
+        const qint64 doneNs = clock.nsecsElapsed();
+        QObject::disconnect(watch);
+        if (!done)
+            return failed(QStringLiteral("%1: the search after the Cancel did not end").arg(row.name));
+        QCoreApplication::processEvents();
+        figures->clickToWordMs = (doneNs - clickNs) / 1e6;
+        if (requestNs >= 0)
+            figures->clickToRequestMs = (requestNs - clickNs) / 1e6;
+        if (shownNs >= 0)
+            figures->clickToRecordsMs = (shownNs - clickNs) / 1e6;
+        figures->lastAnswerToWordMs = lastAnswerNs < 0 ? -1 : (doneNs - lastAnswerNs) / 1e6;
+        figures->word = windowWord(*page);
+
+        bool holds = true;
+        // Held behind the silenced answer, the search would take longer than
+        // the recorder, which was idle meanwhile.
+        if (requestNs < 0 || figures->clickToRequestMs > kOnScreenMs)
+            holds = failed(QStringLiteral("%1: the search after the Cancel went out %2 ms after the click")
+                               .arg(row.name)
+                               .arg(figures->clickToRequestMs));
+        if (lastAnswerNs < 0)
+            holds = failed(QStringLiteral("%1: the recorder never answered the search after the Cancel").arg(row.name));
+        else if (figures->lastAnswerToWordMs > kWordMs)
+            holds = failed(QStringLiteral("%1: the end's word came %2 ms after the recorder's last answer")
+                               .arg(row.name)
+                               .arg(figures->lastAnswerToWordMs));
+        if (figures->word != own.word())
+            holds = failed(QStringLiteral("%1: window 1 ends with the word %2, the true one is %3")
+                               .arg(row.name, figures->word, own.word()));
+        if (own.records > 0 && shownNs < 0)
+            holds = failed(QStringLiteral("%1: its records never showed").arg(row.name));
+        const Recorder honouring{Kind::HonoursStop, row.name};
+        holds = holdsItsSpanWhole(*page, m_retryBegin, m_retryEnd, own.records, honouring, "the same day") && holds;
+        page->closePlayback(true);
+        return quiet() && holds;
     }
 
     std::unique_ptr<PlaybackWidget> newPage()
@@ -197,7 +392,7 @@ private:
 
     void prepare(Kind kind)
     {
-        VellixSim_honourSearchStop(kind == Kind::HonoursStop ? 1 : 0);
+        VellixSim_honourSearchStopOf(kAddress, 8000, kind == Kind::HonoursStop ? 1 : 0);
         VellixSim_interleaveSearches(kAddress, 8000, kind == Kind::Mixing ? 1 : 0);
         if (kind == Kind::MixingAfterOrdered) {
             // One search of every channel answered in order, then mixing.
@@ -282,47 +477,57 @@ private:
         // The cancelled answer of channel 1 ends with the channel's next
         // count-0 answer, unless the recorder honours the release.
         qint64 cancelledEndNs = -1;
+        qint64 lastAnswerNs = -1;
         bool cancelled = false;
         const QMetaObject::Connection watch = QObject::connect(
             m_site.bridge, &CCommon::signalDeviceNotice, page.get(), [&](void *data) {
                 const auto *notice = static_cast<const DEVICENOTICE *>(data);
-                if (cancelled && cancelledEndNs < 0 && notice->subType == 1010 && notice->count <= 0
-                    && notice->channel == 0)
+                if (!cancelled || notice->subType != 1010)
+                    return;
+                lastAnswerNs = clock.nsecsElapsed();
+                if (cancelledEndNs < 0 && notice->count <= 0 && notice->channel == 0)
                     cancelledEndNs = clock.nsecsElapsed();
             });
         searchAndCancel(*page);
         cancelled = true;
         const qint64 cancelNs = clock.nsecsElapsed();
         page->onSlotSearchRecord(QVariant::fromValue(condition(m_sameBegin, m_sameEnd, 3, {1})));
-        const bool done = bench::spinUntil([&page] { return !page->isSearching(); }, 30000);
+        const bool done = bench::spinUntil(
+            [&page] { return !page->isSearching() && !page->busyOverlay()->isVisible(); }, 30000);
         const qint64 doneNs = clock.nsecsElapsed();
         QObject::disconnect(watch);
         if (!done)
             return failed(QStringLiteral("%1: the same day's search did not end").arg(recorder.name));
+        QCoreApplication::processEvents();
         figures->sameDayMs = (doneNs - cancelNs) / 1e6;
-        // Silenced, the cancelled answer is over at its give-up, counted from
-        // its request at the latest.
+        figures->sameDayWord = windowWord(*page);
+        // Silenced, the cancelled answer sends no end: the search takes no
+        // longer than the recorder's own answers all the same.
         const bool silenced = recorder.kind == Kind::HonoursStop;
         if (!silenced && cancelledEndNs < 0)
             return failed(QStringLiteral("%1: the cancelled answer never ended").arg(recorder.name));
-        // Silenced, the search of another type waits for the cancelled one's
-        // give-up; its own end can't then be told from a late end of the
-        // cancelled answer, so it ends at its own give-up.
-        const double boundMs = silenced ? 2 * kGiveUpSeconds * 1000.0 : (cancelledEndNs - cancelNs) / 1e6;
-        figures->sameDayBoundMs = boundMs + kSlackMs;
+        if (lastAnswerNs < 0)
+            return failed(QStringLiteral("%1: the recorder never answered the same day's search").arg(recorder.name));
+        figures->sameDayLastAnswerToWordMs = (doneNs - lastAnswerNs) / 1e6;
+        const double boundMs = (qMax(cancelledEndNs, lastAnswerNs) - cancelNs) / 1e6;
+        figures->sameDayBoundMs = boundMs + kWordMs;
         if (figures->sameDayMs > figures->sameDayBoundMs)
             return failed(QStringLiteral("%1: the same day's search took %2 ms, more than %3 ms")
                               .arg(recorder.name)
                               .arg(figures->sameDayMs)
                               .arg(figures->sameDayBoundMs));
-        if (!holdsItsSpanWhole(*page, m_sameBegin, m_sameEnd, m_sameRecords, recorder, "the same day", silenced))
+        const QString trueWord = m_sameRecords > 0 ? QStringLiteral("none") : QStringLiteral("no_record");
+        if (figures->sameDayWord != trueWord)
+            return failed(QStringLiteral("%1: the same day's window ends with the word %2, the true one is %3")
+                              .arg(recorder.name, figures->sameDayWord, trueWord));
+        if (!holdsItsSpanWhole(*page, m_sameBegin, m_sameEnd, m_sameRecords, recorder, "the same day"))
             return false;
         page->closePlayback(true);
         return quiet();
     }
 
     bool holdsItsSpanWhole(const PlaybackWidget &page, const QDateTime &begin, const QDateTime &end, int expected,
-                           const Recorder &recorder, const char *road, bool mayBeUntold = false)
+                           const Recorder &recorder, const char *road)
     {
         const qint64 from = begin.toSecsSinceEpoch();
         const qint64 to = end.toSecsSinceEpoch();
@@ -331,13 +536,6 @@ private:
             if (record->startTime() > to || record->endTime() <= from)
                 return failed(QStringLiteral("%1, %2: window 1 holds a record outside its span").arg(recorder.name, road));
         }
-        // Where the records could not be told from the cancelled answer's,
-        // the window says so and may show fewer, never others.
-        const QLabel *notice = page.monitor()->singleScreen(1)->noticeLabel();
-        const bool saysUntold = notice && notice->isVisible()
-                                && notice->text() == SingleScreen::noticeTextOf(PlaybackSearchRules::EndUnsureNotice);
-        if (mayBeUntold && saysUntold && held.size() <= expected)
-            return true;
         if (page.wndRecordCount(1) != expected || held.size() != expected)
             return failed(QStringLiteral("%1, %2: window 1 holds %3 records, the span has %4")
                               .arg(recorder.name, road)
@@ -355,8 +553,11 @@ private:
     Site &m_site;
     QTextStream &m_out;
     QDateTime m_cancelledBegin, m_cancelledEnd, m_otherBegin, m_otherEnd, m_sameBegin, m_sameEnd;
+    QDateTime m_retryBegin, m_retryEnd;
     int m_otherRecords = 0;
     int m_sameRecords = 0;
+    Found m_retryAll;
+    Found m_retryMotion;
 };
 
 int searchaftercancel(QTextStream &out)
@@ -367,29 +568,49 @@ int searchaftercancel(QTextStream &out)
     Run run(site, out);
     if (!run.reference())
         return 1;
+    // Every row runs, so that one failing check hides none of the others.
+    int result = 0;
     for (const Recorder &recorder : kRecorders) {
         Figures figures;
-        if (!run.measure(recorder, &figures))
-            return 1;
-        if (figures.onScreenMs > kOnScreenMs)
-            return bench::fail(out, QStringLiteral("%1: another day's records showed %2 ms after the recorder sent them")
-                                        .arg(recorder.name)
-                                        .arg(figures.onScreenMs));
+        if (!run.measure(recorder, &figures)) {
+            result = 1;
+            continue;
+        }
+        if (figures.onScreenMs > kOnScreenMs) {
+            result = bench::fail(out, QStringLiteral("%1: another day's records showed %2 ms after the recorder sent them")
+                                          .arg(recorder.name)
+                                          .arg(figures.onScreenMs));
+        }
         const QByteArray name(recorder.name);
         bench::print(out, (name + "_another_day_on_screen_ms").constData(), figures.onScreenMs);
         bench::print(out, (name + "_another_day_click_to_screen_ms").constData(), figures.clickToScreenMs);
         bench::print(out, (name + "_same_day_done_ms").constData(), figures.sameDayMs);
         bench::print(out, (name + "_same_day_bound_ms").constData(), figures.sameDayBoundMs);
+        bench::print(out, (name + "_same_day_last_answer_to_word_ms").constData(), figures.sameDayLastAnswerToWordMs);
+        out << name << "_same_day_word=" << figures.sameDayWord << '\n';
     }
-    VellixSim_honourSearchStop(0);
-    return 0;
+    for (const Retry &row : kRetries) {
+        RetryFigures figures;
+        if (!run.retry(row, &figures))
+            result = 1;
+        const QByteArray name(row.name);
+        bench::print(out, (name + "_click_to_request_ms").constData(), figures.clickToRequestMs);
+        bench::print(out, (name + "_click_to_records_ms").constData(), figures.clickToRecordsMs);
+        bench::print(out, (name + "_click_to_word_ms").constData(), figures.clickToWordMs);
+        bench::print(out, (name + "_last_answer_to_word_ms").constData(), figures.lastAnswerToWordMs);
+        out << name << "_word=" << (figures.word.isEmpty() ? QStringLiteral("unknown") : figures.word) << '\n';
+    }
+    VellixSim_honourSearchStopOf(kAddress, 8000, 0);
+    return result;
 }
 
 TALVEX_BENCHMARK("searchaftercancel",
                  "playback page on the real clock: Cancel, then a search of another day (records on screen within "
-                 "1 s of the recorder sending them) or of the same day with another type (done by the cancelled "
-                 "answer's end or its give-up), against ordered, mixing, mixing-after-ordered, stop-honouring, "
-                 "stop-ignoring and slow-to-begin recorders",
+                 "1 s of the recorder sending them) or of the same day with another type (its true word within 1 s "
+                 "of the recorder's last answer), against ordered, mixing, mixing-after-ordered, stop-honouring, "
+                 "stop-ignoring and slow-to-begin recorders; and on a stop-honouring recorder the same day again, "
+                 "of the same or another type, the cancelled answer begun or not: click to records, click to the "
+                 "end's word, and that word",
                  searchaftercancel);
 
 } // namespace bench::searchaftercancel

@@ -125,7 +125,12 @@ VELLIX_SIM_API int VellixSim_answerLogoutLocally(const char *address, int port, 
 // 1: a 502 ends the record searches (501) of its session and channel that are
 // still answering: their remaining batches and their count-0 answer never come.
 // 0 (the default): a 502 changes nothing and every search answers to its end.
+// The library's default: every device without a setting of its own (the
+// site's "honourSearchStop" or VellixSim_honourSearchStopOf) follows it.
 VELLIX_SIM_API void VellixSim_honourSearchStop(int honour);
+// The same for one device, over the library's default and the site's key:
+// devices of both kinds may then run side by side. -1 for an unknown device.
+VELLIX_SIM_API int VellixSim_honourSearchStopOf(const char *address, int port, int honour);
 // The next `times` record searches (501) pause pauseMs after their batch
 // pauseAfterBatch (counted from 0; below 0: no pause) and, when loseEnd is
 // set, never send their count-0 answer. A slow start is override(501, ...).

@@ -275,7 +275,10 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
              return value < 0 ? failed(QStringLiteral("unknown device")) : ok({{QStringLiteral("value"), value}});
          }},
         {"honourSearchStop", [](const QJsonObject &c) {
-             VellixSim_honourSearchStop(c.value(QStringLiteral("on")).toBool(true) ? 1 : 0);
+             // With an address one device's, else the library's default.
+             if (c.contains(QStringLiteral("address")))
+                 return deviceSetting(VellixSim_honourSearchStopOf, c, onOf(c));
+             VellixSim_honourSearchStop(onOf(c));
              return ok();
          }},
         {"interleaveSearches", [](const QJsonObject &c) { return deviceSetting(VellixSim_interleaveSearches, c, onOf(c)); }},

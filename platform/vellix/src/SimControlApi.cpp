@@ -224,6 +224,14 @@ VELLIX_SIM_API void VellixSim_honourSearchStop(int honour)
     runtime()->withCore([&](SimCore &core) { core.playback().setHonourSearchStop(honour != 0); });
 }
 
+VELLIX_SIM_API int VellixSim_honourSearchStopOf(const char *address, int port, int honour)
+{
+    return onDevice(address, port, [&](SimCore &core, int device) {
+        core.playback().setHonourSearchStop(device, honour != 0);
+        return 0;
+    });
+}
+
 VELLIX_SIM_API int VellixSim_interleaveSearches(const char *address, int port, int interleave)
 {
     return onDevice(address, port, [&](SimCore &core, int device) {

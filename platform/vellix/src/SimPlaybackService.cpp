@@ -172,11 +172,24 @@ void SimPlaybackService::shapeSearches(int pauseAfterBatch, int pauseMs, bool lo
     m_shape.times = qMax(0, times);
 }
 
+void SimPlaybackService::setHonourSearchStop(int device, bool honour)
+{
+    m_deviceHonoursSearchStop.insert(device, honour);
+}
+
+bool SimPlaybackService::honoursSearchStop(int device) const
+{
+    if (device < 0 || device >= core().site().devices.size())
+        return m_honourSearchStop;
+    const int bySite = core().site().devices.at(device).honourSearchStop;
+    return m_deviceHonoursSearchStop.value(device, bySite < 0 ? m_honourSearchStop : bySite == 1);
+}
+
 void SimPlaybackService::stopSearches(const LogicMessage &request)
 {
-    if (!m_honourSearchStop)
-        return;
     const QByteArray id = simFieldBytes(request.text1, sizeof request.text1);
+    if (!honoursSearchStop(core().sessions().deviceOf(id)))
+        return;
     const QVector<std::shared_ptr<bool>> stopped = m_searches.take(qMakePair(id, request.param1));
     if (stopped.isEmpty())
         return;
@@ -438,14 +451,20 @@ void SimPlaybackService::windowReleased(int window)
 void SimPlaybackService::sessionEnded(const QByteArray &id)
 {
     // Answers kept apart from the session's order would outrun the news of
-    // its end: they end with it.
-    if (m_apartSessions.remove(id)) {
-        for (auto search = m_searches.begin(); search != m_searches.end(); ++search) {
-            if (search.key().first == id) {
-                for (const std::shared_ptr<bool> &answering : search.value())
-                    *answering = false;
-            }
+    // its end: they end with it. What else the session still answers (late
+    // replies) is no later session's to stop: a 502 of a new login under
+    // the same id does not reach it.
+    const bool apart = m_apartSessions.remove(id);
+    for (auto search = m_searches.begin(); search != m_searches.end();) {
+        if (search.key().first != id) {
+            ++search;
+            continue;
         }
+        if (apart) {
+            for (const std::shared_ptr<bool> &answering : search.value())
+                *answering = false;
+        }
+        search = m_searches.erase(search);
     }
     QList<int> windows;
     for (auto it = m_playbacks.constBegin(); it != m_playbacks.constEnd(); ++it) {
@@ -460,6 +479,7 @@ void SimPlaybackService::reset()
 {
     m_searches.clear();
     m_honourSearchStop = false;
+    m_deviceHonoursSearchStop.clear();
     m_interleaved.clear();
     m_batchSize.clear();
     m_wholeRecords.clear();

@@ -49,8 +49,12 @@ public:
     bool playing(const QByteArray &id, int channel0, int stream) const;
     QSize size(const SimDevicePlayback &playback) const;
 
-    // Whether a 502 ends the channel's searches still answering (off: ignored).
+    // Whether a 502 ends the channel's searches still answering (off:
+    // ignored): the default of every device without a setting of its own
+    // (the site's or one set for it here).
     void setHonourSearchStop(bool honour) { m_honourSearchStop = honour; }
+    void setHonourSearchStop(int device, bool honour);
+    bool honoursSearchStop(int device) const;
     // A device that answers each channel's searches apart: their batches mix
     // with those of its other channels (off: one after the other, as asked).
     void setInterleaved(int device, bool interleaved);
@@ -98,6 +102,7 @@ private:
     QHash<QPair<QByteArray, int>, QVector<std::shared_ptr<bool>>> m_searches;
     bool m_honourSearchStop = false;
     // Set from the control API, over the site's own settings.
+    QHash<int, bool> m_deviceHonoursSearchStop;
     QHash<int, bool> m_interleaved;
     QHash<int, int> m_batchSize;
     QHash<int, bool> m_wholeRecords;

@@ -61,7 +61,12 @@ void SimScenario::run(const SimScenarioStep &step)
         return;
     }
     if (step.kind == QLatin1String("honourSearchStop")) {
-        m_core.playback().setHonourSearchStop(body.value(QStringLiteral("on")).toBool(true));
+        // With a device that device's, else the library's default.
+        const bool honour = body.value(QStringLiteral("on")).toBool(true);
+        if (!body.contains(QStringLiteral("device")))
+            m_core.playback().setHonourSearchStop(honour);
+        else if (deviceOf(body) >= 0)
+            m_core.playback().setHonourSearchStop(deviceOf(body), honour);
         return;
     }
     if (step.kind == QLatin1String("shapeSearches")) {

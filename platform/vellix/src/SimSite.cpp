@@ -192,6 +192,12 @@ bool parseDevice(const QJsonObject &object, SimDeviceConfig *device, QString *er
     device->searchBatchSize = int(batchSize);
     device->wholeRecords = object.value(QStringLiteral("wholeRecords")).toBool(false);
     device->answerLogoutLocally = object.value(QStringLiteral("answerLogoutLocally")).toBool(false);
+    const QJsonValue honour = object.value(QStringLiteral("honourSearchStop"));
+    if (!honour.isUndefined() && !honour.isBool()) {
+        *error = QStringLiteral("honourSearchStop of %1 must be true or false").arg(device->address);
+        return false;
+    }
+    device->honourSearchStop = honour.isBool() ? int(honour.toBool()) : -1;
     device->loginResult = object.value(QStringLiteral("loginResult")).toInt(0);
     device->locked = object.value(QStringLiteral("locked")).toBool(false);
     device->blacklisted = object.value(QStringLiteral("blacklisted")).toBool(false);

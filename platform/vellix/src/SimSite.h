@@ -72,6 +72,9 @@ struct SimDeviceConfig
     // Record searches answered with each recording whole, as recorded: not
     // clipped to the asked span, not cut at midnight.
     bool wholeRecords = false;
+    // Whether a 502 ends the record searches still answering: 1 honoured,
+    // 0 ignored, -1 as the library's default (VellixSim_honourSearchStop).
+    int honourSearchStop = -1;
     // Login outcome forced by the site: 0 = none, else the failure code.
     int loginResult = 0;
     bool locked = false;

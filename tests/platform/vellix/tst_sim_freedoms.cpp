@@ -175,6 +175,8 @@ private slots:
     void logoutOverADeadLinkAnsweredByTheLibrary();
     void postTakenWithANonZeroResult_data();
     void postTakenWithANonZeroResult();
+    void searchStopHonouredPerDevice_data();
+    void searchStopHonouredPerDevice();
     void repliesAfterTheirConnectionEnded_data();
     void repliesAfterTheirConnectionEnded();
     void lastHeardSwitchIsWhatTheDeviceHeard_data();
@@ -460,6 +462,78 @@ void TestSimFreedoms::postTakenWithANonZeroResult()
     QCOMPARE(VellixSim_windowInfo(70, nullptr), 1);
 }
 
+void TestSimFreedoms::searchStopHonouredPerDevice_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("firstHonours");    // 10.0.0.1
+    QTest::addColumn<bool>("secondHonours");   // 10.0.0.2
+    QTest::newRow("ignored by default") << "" << false << false;
+    QTest::newRow("every device, the library's default by the control API") << "default api" << true << true;
+    QTest::newRow("every device, the library's default by the control socket") << "default socket" << true << true;
+    QTest::newRow("every device, the library's default by a scenario step") << "default site" << true << true;
+    QTest::newRow("one device, control API") << "api" << true << false;
+    QTest::newRow("one device, control socket") << "socket" << true << false;
+    QTest::newRow("one device, site file") << "site" << true << false;
+    QTest::newRow("one device, scenario step of the site file") << "scenario" << true << false;
+    QTest::newRow("the default honoured, one device ignores by the control API") << "default api, one ignores" << true << false;
+    QTest::newRow("the default honoured, one device ignores by the site file") << "default api, site ignores" << true << false;
+}
+
+// Recorders of both kinds side by side: each honours the stop of a search
+// (502) or ignores it by its own setting, else by the library's default.
+void TestSimFreedoms::searchStopHonouredPerDevice()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, firstHonours);
+    QFETCH(bool, secondHonours);
+    QByteArray devices = freedomDevices;
+    if (how == QLatin1String("site"))
+        devices = withDeviceKey("10.0.0.1", R"("honourSearchStop": true)");
+    if (how == QLatin1String("default api, site ignores"))
+        devices = withDeviceKey("10.0.0.2", R"("honourSearchStop": false)");
+    QByteArray steps;
+    if (how == QLatin1String("default site"))
+        steps = R"({"at": "+0s", "honourSearchStop": {"on": true}})";
+    if (how == QLatin1String("scenario"))
+        steps = R"({"at": "+0s", "honourSearchStop": {"device": "10.0.0.1", "on": true}})";
+    FreedomSite site(devices, steps.isEmpty() ? persons : persons + ", \"scenario\": [" + steps + "]");
+    VellixSim_advance(0);
+    if (how.startsWith(QLatin1String("default api")))
+        VellixSim_honourSearchStop(1);
+    if (how == QLatin1String("default socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "honourSearchStop"}, {"on", true}}), socketOk());
+    if (how == QLatin1String("api"))
+        QCOMPARE(VellixSim_honourSearchStopOf("10.0.0.1", 8000, 1), 0);
+    if (how == QLatin1String("socket"))
+        QCOMPARE(simulatorSocketCommand({{"cmd", "honourSearchStop"}, {"address", "10.0.0.1"}, {"port", 8000}, {"on", true}}),
+                 socketOk());
+    if (how == QLatin1String("default api, one ignores"))
+        QCOMPARE(VellixSim_honourSearchStopOf("10.0.0.2", 0, 0), 0);
+    QCOMPARE(VellixSim_honourSearchStopOf("10.9.9.9", 8000, 1), -1);
+    QCOMPARE(simulatorSocketCommand({{"cmd", "honourSearchStop"}, {"address", "10.9.9.9"}, {"on", true}})
+                 .value("ok").toBool(), false);
+
+    // Both searched and stopped while every answer is still queued.
+    site.sim.holdWorker();
+    site.sim.post(recordSearch("1", 0, 0, "2024-04-30 00:00:00", "2024-04-30 23:59:59"));
+    site.sim.post(recordSearch("2", 0, 0, "2024-04-30 00:00:00", "2024-05-01 08:00:00"));
+    for (const QByteArray &id : {QByteArray("1"), QByteArray("2")}) {
+        LogicMessage stop = SimHarness::withText1(CMD_STOP_PLAYBACK, id);
+        stop.param1 = 0;
+        site.sim.post(stop, 1);
+    }
+    site.sim.releaseWorker();
+    QStringList answered;
+    for (const ReceivedNotice &answer : site.sim.takeCode(CMD_SEARCH_RECORD))
+        answered << QStringLiteral("%1:%2").arg(QString::fromLatin1(answer.text1())).arg(answer.block.count);
+    QStringList expected;
+    if (!firstHonours)
+        expected << "1:3" << "1:0";
+    if (!secondHonours)
+        expected << "2:34" << "2:0";
+    QCOMPARE(answered, expected);
+}
+
 void TestSimFreedoms::repliesAfterTheirConnectionEnded_data()
 {
     QTest::addColumn<QString>("how");
@@ -473,6 +547,9 @@ void TestSimFreedoms::repliesAfterTheirConnectionEnded_data()
     // A record search, then the device is lost.
     QTest::newRow("search answer before the loss by default") << "" << 501 << QStringList{"501", "501", "233"};
     QTest::newRow("search answer after the loss, control API") << "api" << 501 << QStringList{"233", "501", "501"};
+    // The device back, a new login under the id stops the channel's searches.
+    QTest::newRow("search answer after the loss and a new login's stop, device honours stops")
+        << "api, new login stops" << 501 << QStringList{"233", "401", "501", "501"};
 }
 
 // Replies may come late and after their connection ended: after the news of
@@ -484,7 +561,8 @@ void TestSimFreedoms::repliesAfterTheirConnectionEnded()
     QFETCH(QStringList, order);
     FreedomSite site(freedomDevices,
                      scenarioOn(how, R"({"at": "+0s", "lateReplies": {"code": 403, "delayMs": 3000}})"));
-    if (how == QLatin1String("api"))
+    const bool newLoginStops = how == QLatin1String("api, new login stops");
+    if (how == QLatin1String("api") || newLoginStops)
         VellixSim_lateReplies(code, 3000, 1);
     if (how == QLatin1String("socket"))
         QCOMPARE(simulatorSocketCommand({{"cmd", "lateReplies"}, {"code", code}, {"delayMs", 3000}, {"times", 1}}), socketOk());
@@ -497,6 +575,16 @@ void TestSimFreedoms::repliesAfterTheirConnectionEnded()
     } else {
         site.sim.post(recordSearch("1", 0, 0, "2024-04-30 00:00:00", "2024-04-30 23:59:59"));
         VellixSim_setOnline("10.0.0.1", 8000, 0);
+    }
+    if (newLoginStops) {
+        // The stop belongs to the new connection: the ended one's answer is
+        // not its to end.
+        QCOMPARE(VellixSim_honourSearchStopOf("10.0.0.1", 8000, 1), 0);
+        VellixSim_setOnline("10.0.0.1", 8000, 1);
+        site.sim.post(SimHarness::login("1", "10.0.0.1", 8000, "admin", "p"));
+        LogicMessage stop = SimHarness::withText1(CMD_STOP_PLAYBACK, "1");
+        stop.param1 = 0;
+        site.sim.post(stop, 1);
     }
     QList<ReceivedNotice> arrived = site.sim.take();
     VellixSim_advance(3000);

@@ -46,6 +46,11 @@ void TestSimSiteFile::numbersOutOfRange_data()
         << QByteArray("{\"devices\": [" + device + ", \"clockOffset\": 1e300}]}") << false;
     QTest::newRow("clock offset of a day") << QByteArray("{\"devices\": [" + device + ", \"clockOffset\": -86400}]}")
                                            << true;
+    // Whether a device honours the stop of a search is said, not counted.
+    QTest::newRow("honourSearchStop as a number")
+        << QByteArray("{\"devices\": [" + device + ", \"honourSearchStop\": 1}]}") << false;
+    QTest::newRow("honourSearchStop true") << QByteArray("{\"devices\": [" + device + ", \"honourSearchStop\": true}]}")
+                                           << true;
     QTest::newRow("step due in 10^17 hours")
         << QByteArray("{\"devices\": " + devices + R"(, "scenario": [{"at": "+99999999999999999h", "offline": {}}]})")
         << false;
