@@ -101,6 +101,8 @@ CCommon::CCommon()
     m_smartEnabled = GlobalDataCenter::instance()->isSmartEnabled();
     setAlarmFolders();
     m_requests.setOutputsRecordChanged([this] { emit signalOutputsRecordChanged(); });
+    m_requests.setEndedClientsOffSent(
+        [this](const QString &deviceId, int output) { emit signalEndedClientsOutputSwitchedOff(deviceId, output); });
 
     // Notices that came while the bridge was being built are dropped: the
     // sorting above depends on the intelligent-notice flag.

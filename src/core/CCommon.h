@@ -465,6 +465,9 @@ signals:
     void signalOutputsLeftOn(const QString &deviceName);
     // outputsRecordKept() or outputsRecordSetAside() changed.
     void signalOutputsRecordChanged();
+    // This client switched off an output that a client of the folder that
+    // ended (killed, its lease run out) had left on.
+    void signalEndedClientsOutputSwitchedOff(const QString &deviceId, int output);
     void signalDeleteGroup(int groupId);
     void signalModifyDevice(int deviceId);
     void signalChangedDevice(int deviceId);

@@ -23,6 +23,39 @@ DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &c
 {
     m_retryTimer.setInterval(kRefusedOffRetryMs);
     QObject::connect(&m_retryTimer, &QTimer::timeout, [this] { retryRefusedOffs(); });
+    if (!outputsFile.isEmpty()) {
+        m_leaseTimer.setInterval(SwitchedOnOutputs::kLeaseRenewMs);
+        QObject::connect(&m_leaseTimer, &QTimer::timeout, [this] { takeOverEndedClients(); });
+        m_leaseTimer.start();
+    }
+}
+
+void DeviceRequests::takeOverEndedClients()
+{
+    m_switchedOn.renewLease();
+    if (!m_switchedOn.takeOverEnded())
+        return;
+    // Not only at the next login: a door a killed client left open on a
+    // steady link would stay open.
+    for (auto it = m_serials.cbegin(); it != m_serials.cend(); ++it) {
+        if (!m_calls.isOnline(it.key()))
+            continue;
+        QList<int> elsewhere;
+        for (int output : m_switchedOn.owedAtLogin(it.key(), it.value(), &elsewhere, serialShared(it.key())))
+            switchOutputOff(it.key(), output);
+    }
+}
+
+bool DeviceRequests::serialShared(const QString &deviceId) const
+{
+    const QString serial = m_serials.value(deviceId);
+    if (serial.isEmpty())
+        return false;
+    for (auto it = m_serials.cbegin(); it != m_serials.cend(); ++it) {
+        if (it.key() != deviceId && it.value() == serial)
+            return true;
+    }
+    return false;
 }
 
 namespace {
@@ -270,11 +303,22 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
         m_switchedOn.owe(deviceId, output);
         return false;
     }
+    // Another running client's opening there: its own off comes at its end,
+    // this one stays owed meanwhile.
+    if (m_switchedOn.onElsewhere(deviceId, output, m_serials.value(deviceId))) {
+        qCInfo(lcCore) << "the off of output" << output << "of device" << deviceId
+                       << "waits: another client of the folder has it on";
+        m_switchedOn.owe(deviceId, output);
+        return true;
+    }
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
     const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
+    const bool takenOver = m_switchedOn.takenOver(deviceId, output);
     if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) == 0) {
         // Taken is not heard: a link dead but not yet known takes it too.
         m_switchedOn.sent(deviceId, output, connection);
+        if (takenOver && m_endedClientsOffSent)
+            m_endedClientsOffSent(deviceId, output);
         return true;
     }
     m_switchedOn.owe(deviceId, output);
@@ -315,12 +359,11 @@ QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)
     // (under any id) gets it at its login.
     const QList<int> outputs = m_switchedOn.outputsOf(deviceId);
     for (int output : outputs) {
-        if (m_switchedOn.serialOf(deviceId, output).isEmpty())
-            m_switchedOn.remove(deviceId, output);
-        else
-            m_switchedOn.owe(deviceId, output);
+        m_switchedOn.letGo(deviceId, output);
         m_refusedOffs.removeAll({deviceId, output});
     }
+    // Gone: a device added again with its serial is that device, not another.
+    m_serials.remove(deviceId);
     return outputs;
 }
 
@@ -342,7 +385,7 @@ QList<int> DeviceRequests::sendOwedOffs(const QString &deviceId, const QString &
 {
     m_serials.insert(deviceId, serial);
     QList<int> elsewhere;
-    for (int output : m_switchedOn.owedAtLogin(deviceId, serial, &elsewhere))
+    for (int output : m_switchedOn.owedAtLogin(deviceId, serial, &elsewhere, serialShared(deviceId)))
         switchOutputOff(deviceId, output);
     for (int output : qAsConst(elsewhere))
         m_refusedOffs.removeAll({deviceId, output});

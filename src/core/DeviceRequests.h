@@ -101,6 +101,11 @@ public:
     bool outputsRecordKept() const { return m_switchedOn.kept(); }
     QString outputsRecordSetAside() const { return m_switchedOn.setAside(); }
     void setOutputsRecordChanged(std::function<void()> changed) { m_switchedOn.setChanged(std::move(changed)); }
+    // Told when an off this client took over from a client that ended goes out.
+    void setEndedClientsOffSent(std::function<void(const QString &, int)> sent) { m_endedClientsOffSent = std::move(sent); }
+    // Renews this client's lease, takes over what clients whose lease ran out
+    // left and sends it to every device online now (the lease timer's work).
+    void takeOverEndedClients();
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();
     // The feature block stays the caller's; the reply hands it back.
@@ -122,6 +127,8 @@ private:
     // True when the library took the off (heard or not, the reply to come tells).
     bool switchOutputOff(const QString &deviceId, int output);
     void retryRefusedOffs();
+    // Another device logged in under another id gave the same serial.
+    bool serialShared(const QString &deviceId) const;
 
     RequestPoster &m_poster;
     const LogicLibraryCalls &m_calls;
@@ -130,6 +137,8 @@ private:
     // Offs the library refused while their device stayed online.
     QList<QPair<QString, int>> m_refusedOffs;
     QTimer m_retryTimer;
+    QTimer m_leaseTimer;
+    std::function<void(const QString &, int)> m_endedClientsOffSent;
     // The serial number each device gave at its last login.
     QHash<QString, QString> m_serials;
 };

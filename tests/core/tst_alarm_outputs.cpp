@@ -12,10 +12,14 @@
 
 #include "bridge_fixture.h"
 
+#include "core/SwitchedOnOutputs.h"
+
 #include "TestDataFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,6 +50,21 @@ QList<Switch> recorderSwitches()
             switches.append({entry.value(QStringLiteral("value")).toInt(), entry.value(QStringLiteral("known")).toBool()});
     }
     return switches;
+}
+
+// The values of output 1 the device at this address heard, in order.
+QList<int> heardAt(const char *address)
+{
+    QByteArray text(1 << 20, '\0');
+    VellixSim_outputHistory(text.data(), text.size());
+    QList<int> values;
+    for (const QJsonValue &value : QJsonDocument::fromJson(text.constData()).array()) {
+        const QJsonObject entry = value.toObject();
+        if (entry.value(QStringLiteral("known")).toBool() && entry.value(QStringLiteral("output")).toInt() == 0
+            && entry.value(QStringLiteral("device")).toString() == QLatin1String(address))
+            values.append(entry.value(QStringLiteral("value")).toInt());
+    }
+    return values;
 }
 
 } // namespace AlarmOutputs
@@ -84,6 +103,11 @@ private slots:
     void addressMistypedAndMendedKeepsTheOwedOff_data();
     void addressMistypedAndMendedKeepsTheOwedOff();
     void loginAnsweredAfterItsLossKeepsTheOwedOff();
+    void handedOverOffGoesAtItsTime();
+    void anotherClientsOpeningIsNotCut_data();
+    void anotherClientsOpeningIsNotCut();
+    void killedClientsDoorShutsWhileThisOneRuns();
+    void twoRecordersOfOneSerialEachGetTheirOff();
 
 private:
     bool setRecorderOnline(bool online);
@@ -581,6 +605,131 @@ void TestAlarmOutputs::loginAnsweredAfterItsLossKeepsTheOwedOff()
     QTest::qWait(2500);
     m_fixture->settle();
     QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+}
+
+// A page that goes before its opening ends hands the off over: it goes at
+// its time, with no logout to carry it.
+void TestAlarmOutputs::handedOverOffGoesAtItsTime()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    bridge->switchOffOutputIn(AlarmOutputs::kRecorder, 1, 50);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}}));
+    QTRY_COMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, true}}));
+}
+
+void TestAlarmOutputs::anotherClientsOpeningIsNotCut_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("quit") << "quit";
+    QTest::newRow("logout or address edit") << "logout";
+    QTest::newRow("deletion") << "deletion";
+    QTest::newRow("login") << "login";
+    QTest::newRow("switch-on answered non-zero") << "post answered non-zero";
+    QTest::newRow("its own opening's end") << "own end";
+}
+
+// Another client of the folder opens the door this client switched before.
+// Whichever road this client sends its offs by, none goes while that
+// opening runs: its off comes from the client that opened.
+void TestAlarmOutputs::anotherClientsOpeningIsNotCut()
+{
+    using namespace AlarmOutputs;
+    QFETCH(QString, road);
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    if (road != QLatin1String("own end") && road != QLatin1String("post answered non-zero"))
+        QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    m_fixture->settle();
+    // The other client, running on: its switch-on is in the record.
+    SwitchedOnOutputs other(kLedger);
+    QVERIFY(other.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    const int before = recorderSwitches().size();
+    DEVICE recorder;
+    QVERIFY(bridge->getDevice(&recorder, 1));
+    int style = recorder.style.toInt();
+    int port = recorder.port;
+    if (road == QLatin1String("quit")) {
+        bridge->logoutAllDevices();
+    } else if (road == QLatin1String("logout")) {
+        bridge->logoutDevice(&style, &port, recorder.ip, AlarmOutputs::kRecorder);
+    } else if (road == QLatin1String("deletion")) {
+        bridge->logoutDevice(&style, &port, recorder.ip, AlarmOutputs::kRecorder, CCommon::Openings::Cut);
+    } else if (road == QLatin1String("login")) {
+        QVERIFY(setRecorderOnline(false));
+        QVERIFY(setRecorderOnline(true));
+    } else if (road == QLatin1String("post answered non-zero")) {
+        VellixSim_postResult(CMD_ALARM_OUTPUT, -1, 1);
+        QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), -1);
+    } else {
+        QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    }
+    m_fixture->settle();
+    for (const Switch &sent : recorderSwitches().mid(before))
+        QCOMPARE(sent.value, 1);
+}
+
+// The other client is killed inside its opening while this one keeps running
+// with a steady link: once its lease runs out, this client shuts its door
+// and says so.
+void TestAlarmOutputs::killedClientsDoorShutsWhileThisOneRuns()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QSignalSpy shut(bridge, &CCommon::signalEndedClientsOutputSwitchedOff);
+    QStringList marks = QDir().entryList({kLedger + QStringLiteral(".*.running")}, QDir::Files);
+    // In this process: a restart that got the killed client's process id.
+    SwitchedOnOutputs killed(kLedger);
+    QVERIFY(killed.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    m_fixture->settle();
+    // Its opening runs: this client's off waits for it.
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}}));
+    QStringList killedMarks = QDir().entryList({kLedger + QStringLiteral(".*.running")}, QDir::Files);
+    for (const QString &mark : qAsConst(marks))
+        killedMarks.removeAll(mark);
+    QCOMPARE(killedMarks.size(), 1);
+    QFile lease(killedMarks.first());
+    QVERIFY(lease.open(QIODevice::ReadWrite));
+    QVERIFY(lease.setFileTime(QDateTime::currentDateTime().addMSecs(-SwitchedOnOutputs::kLeaseBoundMs - 2000),
+                              QFileDevice::FileModificationTime));
+    lease.close();
+    // The lease timer's next round, with no login or start.
+    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), recorderSwitches().endsWith(Switch{0, true})), 15000);
+    QCOMPARE(shut.count(), 1);
+    QCOMPARE(shut.first().at(0).toString(), AlarmOutputs::kRecorder);
+    QCOMPARE(shut.first().at(1).toInt(), 1);
+}
+
+// A second recorder gives the first one's serial. The first one's owed off
+// goes to it as well, but the first still gets its own at its login.
+void TestAlarmOutputs::twoRecordersOfOneSerialEachGetTheirOff()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    QVERIFY(setRecorderOnline(false));
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
+    // The site's second encoder answers with the same serial.
+    QJsonArray devices = BridgeFixture::siteDevices();
+    QJsonObject twin = devices.at(1).toObject();
+    twin.insert(QStringLiteral("serial"), QStringLiteral("SIM-NVR-0001"));
+    twin.insert(QStringLiteral("alarmOutputs"), 2);
+    devices.replace(1, twin);
+    QCOMPARE(VellixSim_configure(BridgeFixture::siteJson(devices).constData()), 0);
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0);
+    bridge->addDevice(BridgeFixture::device(2, kSimDevices[1]));
+    bridge->reloginDevices();
+    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), bridge->getDeviceStatus(2) == 1), 5000);
+    m_fixture->settle();
+    QCOMPARE(heardAt(kSimDevices[1].address), QList<int>{0});
+    QCOMPARE(heardAt(kSimDevices[0].address), QList<int>{1});
+    // The first recorder back: its off is still owed to it.
+    QVERIFY(setRecorderOnline(true));
+    QCOMPARE(heardAt(kSimDevices[0].address), (QList<int>{1, 0}));
 }
 
 QTEST_MAIN(TestAlarmOutputs)
