@@ -1,8 +1,10 @@
 // A client killed (SIGKILL) while the door it opened is open: its switch-off
 // never went out, so the recorder's door stays open. At the next start of the
-// client in that data folder the recorder hears the door switched off as soon
-// as it is logged in; nothing the recorder says proves it heard it, so the
-// record of it stays. The door is opened in a child process (this program
+// client in that data folder the recorder hears the door switched off once
+// it is logged in and the killed client's lease has run out (started within
+// the bound, the new client cannot yet tell a killed client from a running
+// one); nothing the recorder says proves it heard it, so the record of it
+// stays. The door is opened in a child process (this program
 // again, in a child role) that is the client itself, logged in to the
 // simulated site of its data folder. Meanwhile a second client on the same
 // folder (an instance key of its own) may have had its own switch-on refused
@@ -15,6 +17,7 @@
 
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
+#include "core/SwitchedOnOutputs.h"
 #include "shell/MainWindow.h"
 #include "visitor/DoorOutput.h"
 
@@ -172,7 +175,8 @@ void KilledMidOpeningTest::doorLeftOpenIsShutAtTheNextStart()
     // The next start, in this process: the recorder logs in and hears the door shut.
     ClientSession session;
     QVERIFY(openWithDeviceOnline(session, uniqueInstanceKey("after-mid-opening")));
-    QTRY_COMPARE(doorSwitches(), (QList<QPair<int, bool>>{{0, true}}));
+    QTRY_COMPARE_WITH_TIMEOUT(doorSwitches(), (QList<QPair<int, bool>>{{0, true}}),
+                              SwitchedOnOutputs::kLeaseBoundMs + 30000);
     // Nothing the recorder says proves it heard the off: kept, for the next
     // start and login.
     DEVICE recorder;
