@@ -9,9 +9,29 @@
 
 using LogicRequest::valueOf;
 
+#include <QElapsedTimer>
+
 namespace {
 // How soon an off the library refused is posted again.
 constexpr int kRefusedOffRetryMs = 1000;
+// How soon an off whose question the device did not answer goes again.
+constexpr int kUnansweredResendMs = 1000;
+// A question whose answer has not come by then is taken as lost: its offs go
+// again. Well past the library's own give-up on a dead link (2 s).
+constexpr qint64 kAnswerLostMs = 10000;
+
+qint64 steadyMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
+bool serialsAgree(const QString &a, const QString &b)
+{
+    return a.isEmpty() || b.isEmpty() || a == b;
+}
 } // namespace
 
 DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls, const QString &outputsFile,
@@ -23,6 +43,9 @@ DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &c
 {
     m_retryTimer.setInterval(kRefusedOffRetryMs);
     QObject::connect(&m_retryTimer, &QTimer::timeout, [this] { retryRefusedOffs(); });
+    m_resendTimer.setSingleShot(true);
+    m_resendTimer.setInterval(kUnansweredResendMs);
+    QObject::connect(&m_resendTimer, &QTimer::timeout, [this] { resendUnanswered(); });
     if (!outputsFile.isEmpty()) {
         m_leaseTimer.setInterval(SwitchedOnOutputs::kLeaseRenewMs);
         QObject::connect(&m_leaseTimer, &QTimer::timeout, [this] { takeOverEndedClients(); });
@@ -33,6 +56,14 @@ DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &c
 void DeviceRequests::takeOverEndedClients()
 {
     m_switchedOn.renewLease();
+    // A question whose answer never came proves nothing either way.
+    const qint64 now = steadyMs();
+    for (auto it = m_questions.begin(); it != m_questions.end(); ++it) {
+        if (it->answered < it->asked && now - it->lastAskedMs > kAnswerLostMs && !it->offs.isEmpty()) {
+            it->answered = it->asked;
+            sendUnprovenAgain(it.key());
+        }
+    }
     if (!m_switchedOn.takeOverEnded())
         return;
     // Not only at the next login: a door a killed client left open on a
@@ -317,6 +348,7 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
     if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) == 0) {
         // Taken is not heard: a link dead but not yet known takes it too.
         m_switchedOn.sent(deviceId, output, connection);
+        offTaken(deviceId, output);
         if (takenOver && m_endedClientsOffSent)
             m_endedClientsOffSent(deviceId, output);
         return true;
@@ -329,6 +361,73 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
         m_retryTimer.start();
     }
     return false;
+}
+
+void DeviceRequests::offTaken(const QString &deviceId, int output)
+{
+    if (!m_askDevice)
+        return;
+    Questions &questions = m_questions[deviceId];
+    for (int i = questions.offs.size() - 1; i >= 0; --i) {
+        if (questions.offs.at(i).output == output)
+            questions.offs.removeAt(i);
+    }
+    questions.offs.append({output, questions.asked});
+    // Posts on one link are carried in order: an answer only the device can
+    // give, to a question posted after the off, proves the link carried it.
+    if (m_askDevice(deviceId)) {
+        ++questions.asked;
+        questions.lastAskedMs = steadyMs();
+    }
+}
+
+void DeviceRequests::deviceAnswered(const QString &deviceId, bool answered, const QString &serial)
+{
+    const auto found = m_questions.find(deviceId);
+    if (found == m_questions.end() || found->answered >= found->asked)
+        return;
+    Questions &questions = *found;
+    const int number = ++questions.answered;
+    if (answered && serialsAgree(serial, m_serials.value(deviceId))) {
+        for (int i = questions.offs.size() - 1; i >= 0; --i) {
+            if (questions.offs.at(i).askedBefore < number) {
+                m_switchedOn.heard(deviceId, questions.offs.at(i).output);
+                questions.offs.removeAt(i);
+            }
+        }
+        return;
+    }
+    // Not the device's answer: the link may be dead and not yet known (for
+    // seconds at most). Sent again, asked again, until an answer
+    // proves it or the loss is told (then owed at the next login).
+    if (questions.answered == questions.asked && !questions.offs.isEmpty()) {
+        m_unanswered.insert(deviceId);
+        // Not at once: a library that fails the question by itself at once
+        // would have the off and its question sent round and round.
+        if (!m_resendTimer.isActive())
+            m_resendTimer.start();
+    }
+}
+
+void DeviceRequests::resendUnanswered()
+{
+    const QSet<QString> devices = m_unanswered;
+    m_unanswered.clear();
+    for (const QString &deviceId : devices)
+        sendUnprovenAgain(deviceId);
+}
+
+void DeviceRequests::sendUnprovenAgain(const QString &deviceId)
+{
+    if (!m_calls.isOnline(deviceId))
+        return;
+    const QList<Unproven> offs = m_questions.value(deviceId).offs;
+    for (const Unproven &off : offs) {
+        // Only what is still sent and unproven: an opening since keeps its own off.
+        if (m_switchedOn.contains(deviceId, off.output) && !m_switchedOn.isOn(deviceId, off.output)
+            && !m_switchedOn.owedBy(deviceId).contains(off.output))
+            switchOutputOff(deviceId, off.output);
+    }
 }
 
 void DeviceRequests::retryRefusedOffs()
@@ -347,9 +446,19 @@ void DeviceRequests::retryRefusedOffs()
 
 void DeviceRequests::connectionsEnded(const QString &deviceId, int endsBelow)
 {
-    // Whatever ended them, their offs may not have been heard: owed.
-    if (endsBelow > 0)
+    // Whatever ended them, their offs may not have been heard: owed, sent
+    // at the next login.
+    if (endsBelow > 0) {
         m_switchedOn.connectionsEnded(deviceId, endsBelow);
+        const auto questions = m_questions.find(deviceId);
+        const QList<int> owed = m_switchedOn.owedBy(deviceId);
+        if (questions != m_questions.end()) {
+            for (int i = questions->offs.size() - 1; i >= 0; --i) {
+                if (owed.contains(questions->offs.at(i).output))
+                    questions->offs.removeAt(i);
+            }
+        }
+    }
 }
 
 QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -103,6 +104,14 @@ public:
     void setOutputsRecordChanged(std::function<void()> changed) { m_switchedOn.setChanged(std::move(changed)); }
     // Told when an off this client took over from a client that ended goes out.
     void setEndedClientsOffSent(std::function<void(const QString &, int)> sent) { m_endedClientsOffSent = std::move(sent); }
+    // How a question only the device can answer is put to it after an off,
+    // on the link the off went on (true when it was posted). Its answer comes
+    // to deviceAnswered.
+    void setAskDevice(std::function<bool(const QString &)> ask) { m_askDevice = std::move(ask); }
+    // The oldest question asked of the device after an off was answered: by
+    // the device itself (its serial) when answered, else not (failed, or
+    // given up on by the library).
+    void deviceAnswered(const QString &deviceId, bool answered, const QString &serial);
     // Renews this client's lease, takes over what clients whose lease ran out
     // left and sends it to every device online now (the lease timer's work).
     void takeOverEndedClients();
@@ -138,6 +147,29 @@ private:
     QList<QPair<QString, int>> m_refusedOffs;
     QTimer m_retryTimer;
     QTimer m_leaseTimer;
+    // The offs posted and taken that no answer of the device has proven yet.
+    struct Unproven
+    {
+        int output = 0;
+        // Questions asked of the device before the off went.
+        int askedBefore = 0;
+    };
+    struct Questions
+    {
+        int asked = 0;
+        int answered = 0;
+        qint64 lastAskedMs = 0;
+        QList<Unproven> offs;
+    };
+    void offTaken(const QString &deviceId, int output);
+    // The offs of the device not proven heard go again, each with its question.
+    void sendUnprovenAgain(const QString &deviceId);
+    void resendUnanswered();
+    // Devices whose last question went unanswered, their offs to go again.
+    QSet<QString> m_unanswered;
+    QTimer m_resendTimer;
+    QHash<QString, Questions> m_questions;
+    std::function<bool(const QString &)> m_askDevice;
     std::function<void(const QString &, int)> m_endedClientsOffSent;
     // The serial number each device gave at its last login.
     QHash<QString, QString> m_serials;

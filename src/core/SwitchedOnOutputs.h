@@ -15,11 +15,13 @@
 // A file that cannot be read is set aside under another name, never written
 // over; a file that cannot be written is told (kept() turns false).
 //
-// Nothing a device says proves it heard an off (an 802 has no reply, and the
-// library may answer a logout by itself over a link that died unnoticed).
-// So an output stays known once switched on: its off is "sent on connection
-// N" while that connection lasts, and owed again once it ends; an owed off
-// goes at the device's next login. At a start every entry is owed.
+// No reply to an off or to a logout proves the device heard the off (an 802
+// has no reply, and the library may answer a logout by itself over a link
+// that died unnoticed). So an output stays known once switched on: its off
+// is "sent on connection N" while that connection lasts, and owed again once
+// it ends; an owed off goes at the device's next login. At a start every
+// entry is owed. Only an answer that the device alone can give, to a
+// question asked after the off on the same link, proves it heard it.
 //
 // An entry names the device by its id and by the serial number it gave at
 // its login: an owed off goes to a device of that id that logs in with that
@@ -87,6 +89,9 @@ public:
     void owe(const QString &deviceId, int output);
     // The off went out on this connection of the device.
     void sent(const QString &deviceId, int output, int connection);
+    // The device proved it heard the off sent since the switch-on (it
+    // answered a question asked after it): nothing more is owed.
+    void heard(const QString &deviceId, int output);
     // Taken over from a client that ended, its off not yet sent by this one.
     bool takenOver(const QString &deviceId, int output) const;
     // Another running client of the folder has the output of the device of

@@ -86,6 +86,7 @@ private slots:
 
     void unheardOffGoesAtTheNextLogin_data();
     void unheardOffGoesAtTheNextLogin();
+    void offLostOnALinkThatComesBackGoesAgain();
     void backInsideTheOpeningKeepsIt();
     void backInsideASecondOpeningKeepsIt();
     void switchOnNotTakenIsSwitchedOff_data();
@@ -210,12 +211,38 @@ void TestAlarmOutputs::unheardOffGoesAtTheNextLogin()
     }
     QVERIFY(setRecorderOnline(true));
     QVERIFY2(recorderSwitches().endsWith(Switch{0, true}), "the device never heard the off");
-    // Nothing the device said proves it yet: kept, and sent at the next login too.
-    QVERIFY(QFile::exists(AlarmOutputs::kLedger));
+    // The device answered what it was asked after the off: heard, nothing more owed.
+    QTRY_VERIFY((m_fixture->settle(), !QFile::exists(AlarmOutputs::kLedger)));
     const int heard = recorderSwitches().size();
     QVERIFY(setRecorderOnline(false));
     QVERIFY(setRecorderOnline(true));
-    QCOMPARE(recorderSwitches().mid(heard), (QList<Switch>{{0, true}}));
+    QCOMPARE(recorderSwitches().mid(heard), QList<Switch>());
+}
+
+// The link dies unnoticed inside the opening and comes back, its loss never
+// told: the off it took is lost. Nothing the device answered proves it, so
+// it goes again until the device's own answer does, with no login between.
+void TestAlarmOutputs::offLostOnALinkThatComesBackGoesAgain()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, false}}));
+    const int logins = BridgeFixture::requests(CMD_LOGIN).size();
+    QCOMPARE(VellixSim_restoreLink(kSimDevices[0].address, kSimDevices[0].port), 0);
+    // The library gives up on the question asked over the dead link: the off
+    // goes again, and this time the device hears it and answers.
+    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->advance(100), m_fixture->settle(), !QFile::exists(AlarmOutputs::kLedger)),
+                             15000);
+    QCOMPARE(recorderSwitches().last(), (Switch{0, true}));
+    QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+    QCOMPARE(BridgeFixture::requests(CMD_LOGIN).size(), logins);
+    QCOMPARE(bridge->getDeviceStatus(1), 1);
+    // Proven by the device's answer: settled.
+    QVERIFY(!QFile::exists(AlarmOutputs::kLedger));
 }
 
 // Back before the opening's end: its off comes at its time, not at the login.
@@ -269,10 +296,11 @@ void TestAlarmOutputs::switchOnNotTakenIsSwitchedOff()
     m_fixture->settle();
     QCOMPARE(recorderSwitches(), (QList<Switch>{{1, taken}, {0, true}}));
     QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
-    QVERIFY(QFile::exists(AlarmOutputs::kLedger));
+    // The device's answer after the off proves it.
+    QVERIFY(!QFile::exists(AlarmOutputs::kLedger));
     QVERIFY(setRecorderOnline(false));
     QVERIFY(setRecorderOnline(true));
-    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, taken}, {0, true}, {0, true}}));
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, taken}, {0, true}}));
 }
 
 void TestAlarmOutputs::leftOnByAnEarlierRunGoesOffAtLogin_data()
@@ -324,13 +352,14 @@ void TestAlarmOutputs::restart()
     m_fixture->settle();
 }
 
-// Taken, and even heard: no answer of the device says so, so the next start
-// sends it again.
+// Taken, and even heard, but killed before the device answered what it was
+// asked after the off: nothing proves it, so the next start sends it again.
 void TestAlarmOutputs::unprovenOffGoesAgainAfterARestart()
 {
     using namespace AlarmOutputs;
     CCommon *bridge = m_fixture->bridge();
     QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    VellixSim_override(CMD_GET_DEVICE_INFO, VELLIX_SIM_KEEP_RESULT, -1, 1);
     QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
     m_fixture->settle();
     QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, true}}));
@@ -352,7 +381,10 @@ void TestAlarmOutputs::logoutReplyProvesNothing_data()
 }
 
 // The client switches off before letting a session go; the logout's answer
-// may come from the library alone: the off goes again at the next login.
+// may come from the library alone: unless the device answered what it was
+// asked after the off, the off goes again at the next login. The device's
+// answer to that question is the door's: no page sees it, a page's own is
+// told to it.
 void TestAlarmOutputs::logoutReplyProvesNothing()
 {
     using namespace AlarmOutputs;
@@ -360,6 +392,10 @@ void TestAlarmOutputs::logoutReplyProvesNothing()
     QFETCH(bool, infoAsked);
     QFETCH(bool, answeredLocally);
     CCommon *bridge = m_fixture->bridge();
+    int informationTold = 0;
+    QObject::connect(bridge, &CCommon::signalDeviceNotice, bridge, [&](void *notice) {
+        informationTold += static_cast<DEVICENOTICE *>(notice)->type == CMD_GET_DEVICE_INFO ? 1 : 0;
+    });
     QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
     VellixSim_answerLogoutLocally(kSimDevices[0].address, kSimDevices[0].port, answeredLocally ? 1 : 0);
     if (infoAsked) {
@@ -372,8 +408,11 @@ void TestAlarmOutputs::logoutReplyProvesNothing()
     if (linkDropped)
         VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
     logOutRecorder();
+    m_fixture->advance(2500);
+    m_fixture->settle();
     QCOMPARE(recorderSwitches().last(), (Switch{0, !linkDropped}));
-    QVERIFY(QFile::exists(AlarmOutputs::kLedger));
+    QCOMPARE(QFile::exists(AlarmOutputs::kLedger), linkDropped);
+    QCOMPARE(informationTold, infoAsked ? 1 : 0);
     if (answeredLocally)
         QCOMPARE(BridgeFixture::requests(CMD_LOGOUT).size(), 1);
 
@@ -387,9 +426,12 @@ void TestAlarmOutputs::logoutReplyProvesNothing()
     bridge->setDeviceStatus(&id, &status);
     const int heard = recorderSwitches().size();
     QVERIFY(m_fixture->logIn());
-    QCOMPARE(recorderSwitches().mid(heard), (QList<Switch>{{0, true}}));
+    const QList<Switch> owedOff{{0, true}};
+    QCOMPARE(recorderSwitches().mid(heard), linkDropped ? owedOff : QList<Switch>());
+    // Proven at the latest by the answer after that login's off.
+    QTRY_VERIFY((m_fixture->settle(), !QFile::exists(AlarmOutputs::kLedger)));
     restart();
-    QCOMPARE(recorderSwitches(), (QList<Switch>{{0, true}}));
+    QCOMPARE(recorderSwitches(), QList<Switch>());
 }
 
 // The library answers the logout that follows a lost off with a failure: that
