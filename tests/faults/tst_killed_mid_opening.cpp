@@ -177,21 +177,21 @@ void KilledMidOpeningTest::doorLeftOpenIsShutAtTheNextStart()
     QVERIFY(openWithDeviceOnline(session, uniqueInstanceKey("after-mid-opening")));
     QTRY_COMPARE_WITH_TIMEOUT(doorSwitches(), (QList<QPair<int, bool>>{{0, true}}),
                               SwitchedOnOutputs::kLeaseBoundMs + 30000);
-    // Nothing the recorder says proves it heard the off: kept, for the next
-    // start and login.
+    // No reply to the off or to the logout proves the recorder heard it; its
+    // answer to what it was asked after the off does: nothing is kept then.
     DEVICE recorder;
     QVERIFY(CCommon::Instance()->getDevice(&recorder, 1));
     int style = recorder.style.toInt();
     int port = recorder.port;
     CCommon::Instance()->logoutDevice(&style, &port, recorder.ip, QStringLiteral("1"));
     Faults::settleSimulator();
-    QVERIFY(QFileInfo::exists(kOutputsLeftOn));
+    QTRY_VERIFY(!QFileInfo::exists(kOutputsLeftOn));
     tearDownSession(session);
     releaseStores();
     Faults::recordFigures(secondClient ? QStringLiteral("killed mid door opening, a second client on the folder")
                                        : QStringLiteral("killed mid door opening"),
-                          QStringLiteral("door switched off at the recorder's first login after the restart; "
-                                         "record of outputs left on owner-only and kept"),
+                          QStringLiteral("door switched off once the killed client's lease ran out after the restart; "
+                                         "record of outputs left on owner-only, settled by the recorder's answer"),
                           QStringLiteral("door shut %1 ms after the kill").arg(opened.elapsed()));
 }
 
