@@ -101,7 +101,8 @@ CCommon::CCommon()
     m_smartEnabled = GlobalDataCenter::instance()->isSmartEnabled();
     setAlarmFolders();
     m_requests.setOutputsRecordChanged([this] { emit signalOutputsRecordChanged(); });
-    m_requests.setAskDevice([this](const QString &deviceId) { return askDeviceAfterOff(deviceId); });
+    m_requests.setAskDevice([this](const QString &deviceId) { return askDeviceAfterOff(deviceId); },
+                            [this] { return qint64(m_monotonicMs()); });
     m_requests.setEndedClientsOffSent(
         [this](const QString &deviceId, int output) { emit signalEndedClientsOutputSwitchedOff(deviceId, output); });
 
@@ -262,6 +263,7 @@ int CCommon::pumpNotices()
 int CCommon::pumpStep(qint64 stepStartNs)
 {
     const int handled = m_pump.run([this](QueuedNotice &&entry) { handlePumped(std::move(entry)); }, stepStartNs);
+    m_requests.sendUnansweredAgain();
     emit signalNoticesPumped();
     return handled;
 }

@@ -9,8 +9,6 @@
 
 using LogicRequest::valueOf;
 
-#include <QElapsedTimer>
-
 namespace {
 // How soon an off the library refused is posted again.
 constexpr int kRefusedOffRetryMs = 1000;
@@ -19,14 +17,6 @@ constexpr int kUnansweredResendMs = 1000;
 // A question whose answer has not come by then is taken as lost: its offs go
 // again. Well past the library's own give-up on a dead link (2 s).
 constexpr qint64 kAnswerLostMs = 10000;
-
-qint64 steadyMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
 
 bool serialsAgree(const QString &a, const QString &b)
 {
@@ -43,9 +33,6 @@ DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &c
 {
     m_retryTimer.setInterval(kRefusedOffRetryMs);
     QObject::connect(&m_retryTimer, &QTimer::timeout, [this] { retryRefusedOffs(); });
-    m_resendTimer.setSingleShot(true);
-    m_resendTimer.setInterval(kUnansweredResendMs);
-    QObject::connect(&m_resendTimer, &QTimer::timeout, [this] { resendUnanswered(); });
     if (!outputsFile.isEmpty()) {
         m_leaseTimer.setInterval(SwitchedOnOutputs::kLeaseRenewMs);
         QObject::connect(&m_leaseTimer, &QTimer::timeout, [this] { takeOverEndedClients(); });
@@ -56,14 +43,7 @@ DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &c
 void DeviceRequests::takeOverEndedClients()
 {
     m_switchedOn.renewLease();
-    // A question whose answer never came proves nothing either way.
-    const qint64 now = steadyMs();
-    for (auto it = m_questions.begin(); it != m_questions.end(); ++it) {
-        if (it->answered < it->asked && now - it->lastAskedMs > kAnswerLostMs && !it->offs.isEmpty()) {
-            it->answered = it->asked;
-            sendUnprovenAgain(it.key());
-        }
-    }
+
     if (!m_switchedOn.takeOverEnded())
         return;
     // Not only at the next login: a door a killed client left open on a
@@ -373,11 +353,13 @@ void DeviceRequests::offTaken(const QString &deviceId, int output)
             questions.offs.removeAt(i);
     }
     questions.offs.append({output, questions.asked});
+    // Its own question follows: what the device answers to it decides.
+    questions.resendAtMs = 0;
     // Posts on one link are carried in order: an answer only the device can
     // give, to a question posted after the off, proves the link carried it.
     if (m_askDevice(deviceId)) {
         ++questions.asked;
-        questions.lastAskedMs = steadyMs();
+        questions.lastAskedMs = m_now ? m_now() : 0;
     }
 }
 
@@ -400,21 +382,30 @@ void DeviceRequests::deviceAnswered(const QString &deviceId, bool answered, cons
     // Not the device's answer: the link may be dead and not yet known (for
     // seconds at most). Sent again, asked again, until an answer
     // proves it or the loss is told (then owed at the next login).
-    if (questions.answered == questions.asked && !questions.offs.isEmpty()) {
-        m_unanswered.insert(deviceId);
-        // Not at once: a library that fails the question by itself at once
-        // would have the off and its question sent round and round.
-        if (!m_resendTimer.isActive())
-            m_resendTimer.start();
-    }
+    if (questions.answered == questions.asked && !questions.offs.isEmpty())
+        questions.resendAtMs = (m_now ? m_now() : 0) + kUnansweredResendMs;
 }
 
-void DeviceRequests::resendUnanswered()
+void DeviceRequests::sendUnansweredAgain()
 {
-    const QSet<QString> devices = m_unanswered;
-    m_unanswered.clear();
-    for (const QString &deviceId : devices)
-        sendUnprovenAgain(deviceId);
+    if (!m_now || m_questions.isEmpty())
+        return;
+    const qint64 now = m_now();
+    for (auto it = m_questions.begin(); it != m_questions.end(); ++it) {
+        if (it->offs.isEmpty())
+            continue;
+        // A question whose answer never came proves nothing either way.
+        if (it->answered < it->asked && now - it->lastAskedMs > kAnswerLostMs) {
+            it->answered = it->asked;
+            it->resendAtMs = now;
+        }
+        // Not at once after a failed answer: a library that fails the
+        // question by itself at once would have the off sent round and round.
+        if (it->resendAtMs > 0 && now >= it->resendAtMs) {
+            it->resendAtMs = 0;
+            sendUnprovenAgain(it.key());
+        }
+    }
 }
 
 void DeviceRequests::sendUnprovenAgain(const QString &deviceId)

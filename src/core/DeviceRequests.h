@@ -107,7 +107,15 @@ public:
     // How a question only the device can answer is put to it after an off,
     // on the link the off went on (true when it was posted). Its answer comes
     // to deviceAnswered.
-    void setAskDevice(std::function<bool(const QString &)> ask) { m_askDevice = std::move(ask); }
+    // now: a monotonic clock in ms, which the resends below follow.
+    void setAskDevice(std::function<bool(const QString &)> ask, std::function<qint64()> now)
+    {
+        m_askDevice = std::move(ask);
+        m_now = std::move(now);
+    }
+    // Called often (each pump step): the offs whose question the device did
+    // not answer go again a second after the answer, or once it is overdue.
+    void sendUnansweredAgain();
     // The oldest question asked of the device after an off was answered: by
     // the device itself (its serial) when answered, else not (failed, or
     // given up on by the library).
@@ -159,15 +167,14 @@ private:
         int asked = 0;
         int answered = 0;
         qint64 lastAskedMs = 0;
+        // When the offs go again, their last question not answered by the device; 0: not due.
+        qint64 resendAtMs = 0;
         QList<Unproven> offs;
     };
     void offTaken(const QString &deviceId, int output);
     // The offs of the device not proven heard go again, each with its question.
     void sendUnprovenAgain(const QString &deviceId);
-    void resendUnanswered();
-    // Devices whose last question went unanswered, their offs to go again.
-    QSet<QString> m_unanswered;
-    QTimer m_resendTimer;
+    std::function<qint64()> m_now;
     QHash<QString, Questions> m_questions;
     std::function<bool(const QString &)> m_askDevice;
     std::function<void(const QString &, int)> m_endedClientsOffSent;
