@@ -120,6 +120,10 @@ public:
     // before then (the visitor door): switched off at its time, or at the
     // logout of every device, whichever comes first.
     void switchOffOutputIn(const QString &deviceId, int output, int ms);
+    // What the lease timer does every few seconds: renews this client's lease,
+    // takes over what clients of the folder that ended left on, and switches
+    // it off at the devices online (signalEndedClientsOutputSwitchedOff).
+    void takeOverEndedClients() { m_requests.takeOverEndedClients(); }
     // The output was switched on for an opening that runs ms more, its off
     // coming at its end from whoever switched it on.
     void openingRuns(const QString &deviceId, int output, int ms);

@@ -483,7 +483,7 @@ void TestDoorSequences::doorRulesHoldOverSequences()
 {
     using namespace DoorSequences;
     QString broken;
-    playSeeds(kDoorChecks, true, &broken);
+    playSeeds(kDoorChecks, true, &broken, true);
     if (!broken.isEmpty())
         QFAIL(qPrintable(broken));
 }
