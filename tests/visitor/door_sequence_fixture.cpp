@@ -283,21 +283,17 @@ class SecondClient
 {
 public:
     explicit SecondClient(const QString &record)
-        : m_record(record),
-          m_marksBefore(marks(record)),
+        : m_marksBefore(marks(record)),
           m_outputs(record)
     {
+        // Its own lease: the mark that came with it.
+        for (const QString &mark : marks(record)) {
+            if (!m_marksBefore.contains(mark))
+                m_lease = mark;
+        }
     }
 
-    // Its own lease: the mark that came with it.
-    QString lease() const
-    {
-        for (const QString &mark : marks(m_record)) {
-            if (!m_marksBefore.contains(mark))
-                return mark;
-        }
-        return QString();
-    }
+    QString lease() const { return m_lease; }
     SwitchedOnOutputs &outputs() { return m_outputs; }
     // Its opening runs (switched on, its off not yet due).
     bool open = false;
@@ -314,9 +310,9 @@ private:
         return found;
     }
 
-    QString m_record;
     QStringList m_marksBefore;
     SwitchedOnOutputs m_outputs;
+    QString m_lease;
 };
 
 // The rows of the desk's file as they appear, through a connection of its own.
@@ -599,6 +595,13 @@ private:
         // The door open: now and then the next person comes inside the opening.
         if (m_desk.page->door().isOn())
             choices << "Alice again" << "Alice again";
+        // The second client opens the door inside the desk's opening: the
+        // desk's off must not cut it.
+        if (m_wider && m_desk.page->door().isOn())
+            choices << "second client opens";
+        // Killed inside its opening: a running client must shut its door.
+        if (m_wider && m_second && m_second->open)
+            choices << "second client killed" << "second client restarted";
         if (form()->isVisible())
             choices << "Ok" << "Ok" << "Ok" << "Cancel" << "close form" << "Escape on the form";
         else if (refusal()->isVisible())
@@ -625,6 +628,10 @@ private:
             play(pickOf(QStringList{"rename", "offline", "inserts", "record"}));
         else if (choice == QLatin1String("second client"))
             secondClient();
+        else if (choice == QLatin1String("second client opens"))
+            secondOpens();
+        else if (choice == QLatin1String("second client killed") || choice == QLatin1String("second client restarted"))
+            killSecond(choice.endsWith(QLatin1String("restarted")));
         else if (choice == QLatin1String("late replies"))
             lateReplies();
         else if (choice == QLatin1String("rename"))
@@ -751,6 +758,8 @@ private:
     void secondOpens()
     {
         noteEvent(QStringLiteral("the second client opens the door"));
+        if (!m_second)
+            m_second = std::make_unique<SecondClient>(record());
         if (m_second->open || !m_online || m_linkDead)
             return;
         m_second->openedAt = VellixSim_now();
@@ -762,6 +771,14 @@ private:
         m_second->open = true;
         SecondClient *client = m_second.get();
         schedule(DoorOutput::kPulseMs, [this, client] { secondEnds(client); });
+        // Now and then it is killed inside that opening, or killed and started again.
+        if (pick(2) == 0) {
+            const bool restarted = pick(2) == 0;
+            schedule(300 + pick(1200), [this, client, restarted] {
+                if (m_second.get() == client)
+                    killSecond(restarted, false);
+            });
+        }
     }
 
     void secondEnds(SecondClient *client)
@@ -795,10 +812,11 @@ private:
 
     // Killed (SIGKILL): its lease is no longer renewed and runs out the bound
     // later, when the running clients take over what it left on.
-    void killSecond(bool restarted)
+    void killSecond(bool restarted, bool noted = true)
     {
-        noteEvent(restarted ? QStringLiteral("the second client is killed and started again (the same process id)")
-                            : QStringLiteral("the second client is killed"));
+        if (noted)
+            noteEvent(restarted ? QStringLiteral("the second client is killed and started again (the same process id)")
+                                : QStringLiteral("the second client is killed"));
         SecondClient *killed = m_second.get();
         killed->killed = true;
         const qint64 runsOut = VellixSim_now() + SwitchedOnOutputs::kLeaseBoundMs;
