@@ -1,10 +1,14 @@
 // Alarm outputs (a door) switched through the bridge end off as the device
 // heard it: an off that a device offline, a link dead unnoticed or a refused
 // post kept from it is sent again at the device's next login, as is an output
-// an earlier run left on. Nothing the device says proves it heard an off (a
-// logout's reply neither, the library may give it by itself), so every off
-// goes again at the next login after its connection ended, and at the next
-// start; a refused off is tried again while the device stays online; a
+// an earlier run left on. No reply to an off proves the device heard it (a
+// logout's reply neither, the library may give it by itself): only the
+// device's answer to a question asked after it on the same link does; until
+// then the off goes again (a second after any other answer, at the next
+// login after its connection ended, at the next start); a refused off is
+// tried again while the device stays online; another client of the folder
+// keeps its running opening, and a killed one's door is shut once its lease
+// runs out; a
 // switch-on the library answered with anything but 0 may have opened, and is
 // switched off at once. An owed off goes to the device it is owed to,
 // wherever it now is, and to no other that took its id. What the simulated
