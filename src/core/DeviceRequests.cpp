@@ -43,7 +43,6 @@ DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &c
 void DeviceRequests::takeOverEndedClients()
 {
     m_switchedOn.renewLease();
-
     if (!m_switchedOn.takeOverEnded())
         return;
     // Not only at the next login: a door a killed client left open on a
