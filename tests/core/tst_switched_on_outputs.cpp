@@ -64,6 +64,7 @@ private slots:
     void killedClientsOffIsTakenOver();
     void runningClientTakesOverOnceTheLeaseRunsOut();
     void ownOpeningOutlivesATakeOver();
+    void loginTouchesTheRecordOnlyForWhatItHolds();
     void owedAtLogin_data();
     void owedAtLogin();
     void unreadableRecordIsSetAsideAndTold();
@@ -200,6 +201,28 @@ void TestSwitchedOnOutputs::ownOpeningOutlivesATakeOver()
     QVERIFY(own.owedAtLogin(kRecorder, kSerial).isEmpty());
     QVERIFY(own.isOn(kRecorder, 1));
     QVERIFY(!own.takenOver(kRecorder, 1));
+}
+
+// A thousand devices log in after an outage: the record is written only for
+// a device something in it is kept for, and read again only once another
+// client changed it.
+void TestSwitchedOnOutputs::loginTouchesTheRecordOnlyForWhatItHolds()
+{
+    using namespace SwitchedOnOutputsCases;
+    SwitchedOnOutputs own(fileName());
+    QVERIFY(own.switchedOn(kRecorder, kSerial, 1));
+    own.sent(kRecorder, 1, 1);
+    own.connectionsEnded(kRecorder, 2);
+    // A trace another hand leaves, which a rewrite would drop.
+    QFile file(fileName());
+    QVERIFY(file.open(QIODevice::Append));
+    QCOMPARE(file.write(" "), qint64(1));
+    file.close();
+    QVERIFY(own.owedAtLogin(QStringLiteral("2"), QStringLiteral("SIM-IPC-0020")).isEmpty());
+    QVERIFY(readAll(fileName()).endsWith(' '));
+    // The device it keeps an entry for: read again (changed since) and written.
+    QCOMPARE(own.owedAtLogin(kRecorder, kSerial), QList<int>{1});
+    QVERIFY(!readAll(fileName()).endsWith(' '));
 }
 
 void TestSwitchedOnOutputs::owedAtLogin_data()
