@@ -623,7 +623,7 @@ private:
             captureInFlight();
         else if (choice == QLatin1String("site") && m_wider)
             play(pickOf(QStringList{"rename", "offline", "inserts", "record", "second client", "second client",
-                                    "late replies"}));
+                                    "late replies", "account"}));
         else if (choice == QLatin1String("site"))
             play(pickOf(QStringList{"rename", "offline", "inserts", "record"}));
         else if (choice == QLatin1String("second client"))
@@ -634,6 +634,8 @@ private:
             killSecond(choice.endsWith(QLatin1String("restarted")));
         else if (choice == QLatin1String("late replies"))
             lateReplies();
+        else if (choice == QLatin1String("account"))
+            changeAccount();
         else if (choice == QLatin1String("rename"))
             rename();
         else if (choice == QLatin1String("offline"))
@@ -859,6 +861,32 @@ private:
         // least, so that what it does on an answer happens near its time.
         for (qint64 at = 100; at <= back + kLinkBackShutMs - VellixSim_now(); at += 100)
             schedule(at, [] {});
+    }
+
+    // The recorder's account changes and the operator enters it, as the
+    // device page does: the session let go (its offs first, a running
+    // opening spared), the device stored, then logged in with the new one.
+    void changeAccount()
+    {
+        noteEvent(QStringLiteral("recorder's account changed and entered"));
+        DEVICE recorder;
+        QVERIFY(CCommon::Instance()->getDevice(&recorder, 1));
+        const QString password = recorder.passwd == QLatin1String(kSimDevices[0].password)
+                                     ? QStringLiteral("changed-%1").arg(pick(100))
+                                     : QString::fromLatin1(kSimDevices[0].password);
+        VellixSim_setCredentials(kSimDevices[0].address, kSimDevices[0].port, kSimDevices[0].user,
+                                 password.toUtf8().constData());
+        int style = recorder.style.toInt();
+        int port = recorder.port;
+        CCommon::Instance()->logoutDevice(&style, &port, recorder.ip, QStringLiteral("1"));
+        recorder.passwd = password;
+        QVERIFY(CCommon::Instance()->modifyDevice(1, recorder));
+        int id = 1;
+        int status = 0;
+        CCommon::Instance()->setDeviceStatus(&id, &status);
+        m_fixture.simulator().settle();
+        if (m_online)
+            QVERIFY(setRecorderOnline(m_fixture, true));
     }
 
     // The next replies of a kind come late, outside their session's order.
