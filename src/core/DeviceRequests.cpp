@@ -12,6 +12,16 @@ using LogicRequest::valueOf;
 namespace {
 // How soon an off the library refused is posted again.
 constexpr int kRefusedOffRetryMs = 1000;
+// How soon an off whose question the device did not answer goes again.
+constexpr int kUnansweredResendMs = 1000;
+// A question whose answer has not come by then is taken as lost: its offs go
+// again. Well past the library's own give-up on a dead link (2 s).
+constexpr qint64 kAnswerLostMs = 10000;
+
+bool serialsAgree(const QString &a, const QString &b)
+{
+    return a.isEmpty() || b.isEmpty() || a == b;
+}
 } // namespace
 
 DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls, const QString &outputsFile,
@@ -23,6 +33,39 @@ DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &c
 {
     m_retryTimer.setInterval(kRefusedOffRetryMs);
     QObject::connect(&m_retryTimer, &QTimer::timeout, [this] { retryRefusedOffs(); });
+    if (!outputsFile.isEmpty()) {
+        m_leaseTimer.setInterval(SwitchedOnOutputs::kLeaseRenewMs);
+        QObject::connect(&m_leaseTimer, &QTimer::timeout, [this] { takeOverEndedClients(); });
+        m_leaseTimer.start();
+    }
+}
+
+void DeviceRequests::takeOverEndedClients()
+{
+    m_switchedOn.renewLease();
+    if (!m_switchedOn.takeOverEnded())
+        return;
+    // Not only at the next login: a door a killed client left open on a
+    // steady link would stay open.
+    for (auto it = m_serials.cbegin(); it != m_serials.cend(); ++it) {
+        if (!m_calls.isOnline(it.key()))
+            continue;
+        QList<int> elsewhere;
+        for (int output : m_switchedOn.owedAtLogin(it.key(), it.value(), &elsewhere, serialShared(it.key())))
+            switchOutputOff(it.key(), output);
+    }
+}
+
+bool DeviceRequests::serialShared(const QString &deviceId) const
+{
+    const QString serial = m_serials.value(deviceId);
+    if (serial.isEmpty())
+        return false;
+    for (auto it = m_serials.cbegin(); it != m_serials.cend(); ++it) {
+        if (it.key() != deviceId && it.value() == serial)
+            return true;
+    }
+    return false;
 }
 
 namespace {
@@ -270,11 +313,23 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
         m_switchedOn.owe(deviceId, output);
         return false;
     }
+    // Another running client's opening there: its own off comes at its end,
+    // this one stays owed meanwhile.
+    if (m_switchedOn.onElsewhere(deviceId, output, m_serials.value(deviceId))) {
+        qCInfo(lcCore) << "the off of output" << output << "of device" << deviceId
+                       << "waits: another client of the folder has it on";
+        m_switchedOn.owe(deviceId, output);
+        return true;
+    }
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
     const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
+    const bool takenOver = m_switchedOn.takenOver(deviceId, output);
     if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) == 0) {
         // Taken is not heard: a link dead but not yet known takes it too.
         m_switchedOn.sent(deviceId, output, connection);
+        offTaken(deviceId, output);
+        if (takenOver && m_endedClientsOffSent)
+            m_endedClientsOffSent(deviceId, output);
         return true;
     }
     m_switchedOn.owe(deviceId, output);
@@ -285,6 +340,84 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
         m_retryTimer.start();
     }
     return false;
+}
+
+void DeviceRequests::offTaken(const QString &deviceId, int output)
+{
+    if (!m_askDevice)
+        return;
+    Questions &questions = m_questions[deviceId];
+    for (int i = questions.offs.size() - 1; i >= 0; --i) {
+        if (questions.offs.at(i).output == output)
+            questions.offs.removeAt(i);
+    }
+    questions.offs.append({output, questions.asked});
+    // Its own question follows: what the device answers to it decides.
+    questions.resendAtMs = 0;
+    // Posts on one link are carried in order: an answer only the device can
+    // give, to a question posted after the off, proves the link carried it.
+    if (m_askDevice(deviceId)) {
+        ++questions.asked;
+        questions.lastAskedMs = m_now ? m_now() : 0;
+    }
+}
+
+void DeviceRequests::deviceAnswered(const QString &deviceId, bool answered, const QString &serial)
+{
+    const auto found = m_questions.find(deviceId);
+    if (found == m_questions.end() || found->answered >= found->asked)
+        return;
+    Questions &questions = *found;
+    const int number = ++questions.answered;
+    if (answered && serialsAgree(serial, m_serials.value(deviceId))) {
+        for (int i = questions.offs.size() - 1; i >= 0; --i) {
+            if (questions.offs.at(i).askedBefore < number) {
+                m_switchedOn.heard(deviceId, questions.offs.at(i).output);
+                questions.offs.removeAt(i);
+            }
+        }
+        return;
+    }
+    // Not the device's answer: the link may be dead and not yet known (for
+    // seconds at most). Sent again, asked again, until an answer
+    // proves it or the loss is told (then owed at the next login).
+    if (questions.answered == questions.asked && !questions.offs.isEmpty())
+        questions.resendAtMs = (m_now ? m_now() : 0) + kUnansweredResendMs;
+}
+
+void DeviceRequests::sendUnansweredAgain()
+{
+    if (!m_now || m_questions.isEmpty())
+        return;
+    const qint64 now = m_now();
+    for (auto it = m_questions.begin(); it != m_questions.end(); ++it) {
+        if (it->offs.isEmpty())
+            continue;
+        // A question whose answer never came proves nothing either way.
+        if (it->answered < it->asked && now - it->lastAskedMs > kAnswerLostMs) {
+            it->answered = it->asked;
+            it->resendAtMs = now;
+        }
+        // Not at once after a failed answer: a library that fails the
+        // question by itself at once would have the off sent round and round.
+        if (it->resendAtMs > 0 && now >= it->resendAtMs) {
+            it->resendAtMs = 0;
+            sendUnprovenAgain(it.key());
+        }
+    }
+}
+
+void DeviceRequests::sendUnprovenAgain(const QString &deviceId)
+{
+    if (!m_calls.isOnline(deviceId))
+        return;
+    const QList<Unproven> offs = m_questions.value(deviceId).offs;
+    for (const Unproven &off : offs) {
+        // Only what is still sent and unproven: an opening since keeps its own off.
+        if (m_switchedOn.contains(deviceId, off.output) && !m_switchedOn.isOn(deviceId, off.output)
+            && !m_switchedOn.owedBy(deviceId).contains(off.output))
+            switchOutputOff(deviceId, off.output);
+    }
 }
 
 void DeviceRequests::retryRefusedOffs()
@@ -303,9 +436,19 @@ void DeviceRequests::retryRefusedOffs()
 
 void DeviceRequests::connectionsEnded(const QString &deviceId, int endsBelow)
 {
-    // Whatever ended them, their offs may not have been heard: owed.
-    if (endsBelow > 0)
+    // Whatever ended them, their offs may not have been heard: owed, sent
+    // at the next login.
+    if (endsBelow > 0) {
         m_switchedOn.connectionsEnded(deviceId, endsBelow);
+        const auto questions = m_questions.find(deviceId);
+        const QList<int> owed = m_switchedOn.owedBy(deviceId);
+        if (questions != m_questions.end()) {
+            for (int i = questions->offs.size() - 1; i >= 0; --i) {
+                if (owed.contains(questions->offs.at(i).output))
+                    questions->offs.removeAt(i);
+            }
+        }
+    }
 }
 
 QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)
@@ -315,12 +458,11 @@ QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)
     // (under any id) gets it at its login.
     const QList<int> outputs = m_switchedOn.outputsOf(deviceId);
     for (int output : outputs) {
-        if (m_switchedOn.serialOf(deviceId, output).isEmpty())
-            m_switchedOn.remove(deviceId, output);
-        else
-            m_switchedOn.owe(deviceId, output);
+        m_switchedOn.letGo(deviceId, output);
         m_refusedOffs.removeAll({deviceId, output});
     }
+    // Gone: a device added again with its serial is that device, not another.
+    m_serials.remove(deviceId);
     return outputs;
 }
 
@@ -342,7 +484,7 @@ QList<int> DeviceRequests::sendOwedOffs(const QString &deviceId, const QString &
 {
     m_serials.insert(deviceId, serial);
     QList<int> elsewhere;
-    for (int output : m_switchedOn.owedAtLogin(deviceId, serial, &elsewhere))
+    for (int output : m_switchedOn.owedAtLogin(deviceId, serial, &elsewhere, serialShared(deviceId)))
         switchOutputOff(deviceId, output);
     for (int output : qAsConst(elsewhere))
         m_refusedOffs.removeAll({deviceId, output});

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -101,6 +102,27 @@ public:
     bool outputsRecordKept() const { return m_switchedOn.kept(); }
     QString outputsRecordSetAside() const { return m_switchedOn.setAside(); }
     void setOutputsRecordChanged(std::function<void()> changed) { m_switchedOn.setChanged(std::move(changed)); }
+    // Told when an off this client took over from a client that ended goes out.
+    void setEndedClientsOffSent(std::function<void(const QString &, int)> sent) { m_endedClientsOffSent = std::move(sent); }
+    // How a question only the device can answer is put to it after an off,
+    // on the link the off went on (true when it was posted). Its answer comes
+    // to deviceAnswered.
+    // now: a monotonic clock in ms, which the resends below follow.
+    void setAskDevice(std::function<bool(const QString &)> ask, std::function<qint64()> now)
+    {
+        m_askDevice = std::move(ask);
+        m_now = std::move(now);
+    }
+    // Called often (each pump step): the offs whose question the device did
+    // not answer go again a second after the answer, or once it is overdue.
+    void sendUnansweredAgain();
+    // The oldest question asked of the device after an off was answered: by
+    // the device itself (its serial) when answered, else not (failed, or
+    // given up on by the library).
+    void deviceAnswered(const QString &deviceId, bool answered, const QString &serial);
+    // Renews this client's lease, takes over what clients whose lease ran out
+    // left and sends it to every device online now (the lease timer's work).
+    void takeOverEndedClients();
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();
     // The feature block stays the caller's; the reply hands it back.
@@ -122,6 +144,8 @@ private:
     // True when the library took the off (heard or not, the reply to come tells).
     bool switchOutputOff(const QString &deviceId, int output);
     void retryRefusedOffs();
+    // Another device logged in under another id gave the same serial.
+    bool serialShared(const QString &deviceId) const;
 
     RequestPoster &m_poster;
     const LogicLibraryCalls &m_calls;
@@ -130,6 +154,30 @@ private:
     // Offs the library refused while their device stayed online.
     QList<QPair<QString, int>> m_refusedOffs;
     QTimer m_retryTimer;
+    QTimer m_leaseTimer;
+    // The offs posted and taken that no answer of the device has proven yet.
+    struct Unproven
+    {
+        int output = 0;
+        // Questions asked of the device before the off went.
+        int askedBefore = 0;
+    };
+    struct Questions
+    {
+        int asked = 0;
+        int answered = 0;
+        qint64 lastAskedMs = 0;
+        // When the offs go again, their last question not answered by the device; 0: not due.
+        qint64 resendAtMs = 0;
+        QList<Unproven> offs;
+    };
+    void offTaken(const QString &deviceId, int output);
+    // The offs of the device not proven heard go again, each with its question.
+    void sendUnprovenAgain(const QString &deviceId);
+    std::function<qint64()> m_now;
+    QHash<QString, Questions> m_questions;
+    std::function<bool(const QString &)> m_askDevice;
+    std::function<void(const QString &, int)> m_endedClientsOffSent;
     // The serial number each device gave at its last login.
     QHash<QString, QString> m_serials;
 };

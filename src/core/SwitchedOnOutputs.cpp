@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 const QString kDevice = QStringLiteral("device");
 const QString kSerial = QStringLiteral("serial");
@@ -81,6 +83,8 @@ SwitchedOnOutputs::SwitchedOnOutputs(const QString &fileName)
         return;
     m_owner = QUuid::createUuid().toString(QUuid::Id128);
     // Running: the other clients on the folder leave this one's entries alone.
+    // A lock file, so that clients of the version before, which read it as
+    // one, leave them alone too.
     m_running = std::make_unique<QLockFile>(ownerLockName(m_owner));
     m_running->setStaleLockTime(0);
     if (!m_running->tryLock(0))
@@ -89,14 +93,45 @@ SwitchedOnOutputs::SwitchedOnOutputs(const QString &fileName)
         OwnerOnlyFile::restrict(ownerLockName(m_owner));
     // What clients that ended left on (this one's earlier run among them) is owed.
     save(QString(), nullptr, true);
-    // The marks of clients that ended with nothing on go with them.
+    removeEndedMarks();
+}
+
+void SwitchedOnOutputs::removeEndedMarks()
+{
     const QFileInfo record(m_fileName);
     const QString prefix = record.fileName() + QLatin1Char('.');
     const QString suffix = QStringLiteral(".running");
     for (const QString &mark : record.dir().entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files)) {
         const QString owner = mark.mid(prefix.size(), mark.size() - prefix.size() - suffix.size());
-        ownerRunning(owner);
+        if (!ownerRunning(owner))
+            QFile::remove(record.dir().filePath(mark));
     }
+}
+
+void SwitchedOnOutputs::renewLease()
+{
+    if (m_fileName.isEmpty())
+        return;
+    const QString name = ownerLockName(m_owner);
+    // Its own bytes written again: the file system stamps the renewal with
+    // its own clock, and a reader of the lock file finds what it expects.
+    QFile mark(name);
+    if (mark.open(QIODevice::ReadWrite)) {
+        const QByteArray content = mark.readAll();
+        if (!content.isEmpty() && mark.seek(0) && mark.write(content) == content.size() && mark.flush())
+            return;
+        mark.close();
+    }
+    // Gone: taken for ended while this client stood still. Marked again; what
+    // it keeps is written under it at its next write.
+    m_running.reset();
+    QFile::remove(name);
+    m_running = std::make_unique<QLockFile>(name);
+    m_running->setStaleLockTime(0);
+    if (m_running->tryLock(0))
+        OwnerOnlyFile::restrict(name);
+    else
+        qCWarning(lcCore) << "the outputs record cannot renew this client's lease:" << name;
 }
 
 SwitchedOnOutputs::~SwitchedOnOutputs() = default;
@@ -110,26 +145,82 @@ bool SwitchedOnOutputs::ownerRunning(const QString &owner) const
 {
     if (owner == m_owner)
         return true;
-    // Only a name this client makes names a lock file: any other (a path
-    // among them) names no running client.
+    // Only a name this client makes names a lease: any other (a path among
+    // them, or none, from an older client) names no running client.
     static const QRegularExpression ownerName(QStringLiteral("^[0-9a-f]{32}$"));
     if (!ownerName.match(owner).hasMatch())
         return false;
-    QLockFile running(ownerLockName(owner));
-    // Held by a process that is gone: taken, so not running.
-    running.setStaleLockTime(0);
-    if (running.tryLock(0)) {
-        running.unlock();
+    const QFileInfo lease(ownerLockName(owner));
+    if (!lease.exists())
         return false;
+    // Against this client's own last renewal, on the same file system's clock;
+    // a client that stood still itself takes no one else for ended.
+    const QFileInfo own(ownerLockName(m_owner));
+    const QDateTime now = own.exists() ? own.lastModified() : QDateTime::currentDateTime();
+    return lease.lastModified().msecsTo(now) <= kLeaseBoundMs;
+}
+
+bool SwitchedOnOutputs::RecordStamp::operator==(const RecordStamp &other) const
+{
+    return exists == other.exists && inode == other.inode && modifiedNs == other.modifiedNs && size == other.size;
+}
+
+SwitchedOnOutputs::RecordStamp SwitchedOnOutputs::stampOfRecord() const
+{
+    RecordStamp stamp;
+    struct stat info = {};
+    if (::stat(QFile::encodeName(m_fileName).constData(), &info) != 0)
+        return stamp;
+    // Every write replaces the file (a new inode), so a write within the
+    // same clock tick still reads as a change.
+    stamp.exists = true;
+    stamp.inode = qint64(info.st_ino);
+    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.size = qint64(info.st_size);
+    return stamp;
+}
+
+void SwitchedOnOutputs::remember(const QList<Entry> &entries)
+{
+    m_record = entries;
+    m_recordStamp = stampOfRecord();
+    m_recordRead = true;
+}
+
+const QList<SwitchedOnOutputs::Entry> &SwitchedOnOutputs::record()
+{
+    const RecordStamp stamp = stampOfRecord();
+    if (m_recordRead && stamp == m_recordStamp)
+        return m_record;
+    QList<Entry> entries;
+    QFile file(m_fileName);
+    if (!stamp.exists) {
+        remember(entries);
+    } else if (file.open(QIODevice::ReadOnly) && parse(file.readAll(), &entries)) {
+        m_record = entries;
+        m_recordStamp = stamp;
+        m_recordRead = true;
+    } else {
+        // Left for a write to set aside; nothing of it known meanwhile.
+        m_record.clear();
+        m_recordRead = false;
     }
-    // Unknown (a file that cannot be read): its offs are sent rather than lost.
-    return running.error() == QLockFile::LockFailedError;
+    return m_record;
 }
 
 bool SwitchedOnOutputs::readOthers(QList<Entry> *others)
 {
+    // Read again only when another client wrote it since.
+    const RecordStamp stamp = stampOfRecord();
+    if (m_recordRead && stamp == m_recordStamp) {
+        for (const Entry &entry : qAsConst(m_record)) {
+            if (entry.owner != m_owner)
+                others->append(entry);
+        }
+        return true;
+    }
     QFile file(m_fileName);
-    if (!file.exists())
+    if (!stamp.exists)
         return true;
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcCore) << "the outputs left on could not be read:" << m_fileName << file.errorString();
@@ -154,6 +245,9 @@ bool SwitchedOnOutputs::readOthers(QList<Entry> *others)
         told();
         return true;
     }
+    m_record = entries;
+    m_recordStamp = stamp;
+    m_recordRead = true;
     for (const Entry &entry : qAsConst(entries)) {
         if (entry.owner != m_owner)
             others->append(entry);
@@ -179,8 +273,10 @@ bool SwitchedOnOutputs::adoptEnded(QList<Entry> *others, const QString &deviceId
         const bool known = contains(it->deviceId, it->output);
         Own &own = m_outputs[it->deviceId][it->output];
         // An opening of this client's own still running keeps its off.
-        if (!known || own.state != On)
+        if (!known || own.state != On) {
             own.state = Owed;
+            own.takenOver = true;
+        }
         if (own.serial.isEmpty())
             own.serial = it->serial;
         it = others->erase(it);
@@ -221,6 +317,8 @@ bool SwitchedOnOutputs::save(const QString &adoptDevice, QList<Entry> *others, b
     }
     if (!written)
         qCWarning(lcCore) << "the outputs left on could not be written:" << m_fileName << error;
+    else
+        remember(all);
     setKept(written);
     if (others)
         *others = read;
@@ -263,6 +361,7 @@ bool SwitchedOnOutputs::switchedOn(const QString &deviceId, const QString &seria
     if (!serial.isEmpty() && !serialsMatch(own.serial, serial))
         own = Own();
     own.state = On;
+    own.takenOver = false;
     if (!serial.isEmpty())
         own.serial = serial;
     return save();
@@ -287,6 +386,21 @@ void SwitchedOnOutputs::remove(const QString &deviceId, int output)
     save();
 }
 
+void SwitchedOnOutputs::letGo(const QString &deviceId, int output)
+{
+    auto device = m_outputs.find(deviceId);
+    if (device == m_outputs.end() || !device->contains(output))
+        return;
+    const Own own = device->take(output);
+    if (device->isEmpty())
+        m_outputs.erase(device);
+    // Apart, under a name no device has: another device later given this id
+    // is not the one it is owed to.
+    if (!own.serial.isEmpty())
+        park(deviceId, output, own);
+    save();
+}
+
 void SwitchedOnOutputs::owe(const QString &deviceId, int output)
 {
     auto device = m_outputs.find(deviceId);
@@ -305,8 +419,59 @@ void SwitchedOnOutputs::sent(const QString &deviceId, int output, int connection
         return;
     const bool wasOn = device->value(output).state == On;
     (*device)[output].state = qMax(0, connection);
+    (*device)[output].takenOver = false;
     if (wasOn)
         save();
+}
+
+void SwitchedOnOutputs::heard(const QString &deviceId, int output)
+{
+    // Switched on again since, or owed for another reason: kept.
+    if (m_outputs.value(deviceId).value(output, Own()).state < 0)
+        return;
+    remove(deviceId, output);
+}
+
+bool SwitchedOnOutputs::takenOver(const QString &deviceId, int output) const
+{
+    return m_outputs.value(deviceId).value(output).takenOver;
+}
+
+bool SwitchedOnOutputs::onElsewhere(const QString &deviceId, int output, const QString &serial)
+{
+    if (m_fileName.isEmpty())
+        return false;
+    QHash<QString, bool> running;
+    for (const Entry &entry : record()) {
+        if (entry.owner == m_owner || !entry.on || entry.deviceId != deviceId || entry.output != output
+            || !serialsMatch(entry.serial, serial))
+            continue;
+        if (!running.contains(entry.owner))
+            running.insert(entry.owner, ownerRunning(entry.owner));
+        if (running.value(entry.owner))
+            return true;
+    }
+    return false;
+}
+
+bool SwitchedOnOutputs::takeOverEnded()
+{
+    if (m_fileName.isEmpty())
+        return false;
+    QHash<QString, bool> running;
+    bool ended = false;
+    for (const Entry &entry : record()) {
+        if (entry.owner == m_owner)
+            continue;
+        if (!running.contains(entry.owner))
+            running.insert(entry.owner, ownerRunning(entry.owner));
+        ended = ended || !running.value(entry.owner);
+    }
+    if (!ended)
+        return false;
+    save(QString(), nullptr, true);
+    removeEndedMarks();
+    return true;
 }
 
 void SwitchedOnOutputs::connectionsEnded(const QString &deviceId, int endsBelow)
@@ -336,21 +501,31 @@ QList<int> SwitchedOnOutputs::owedBy(const QString &deviceId) const
     return owed;
 }
 
-QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString &serial, QList<int> *elsewhere)
+QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString &serial, QList<int> *elsewhere,
+                                          bool serialShared)
 {
-    // The same device (its serial tells) added anew under another id: what
-    // its old entry is owed comes with it.
+    // What was kept apart for the device of this serial (deleted, or its id
+    // taken by another device) comes with it, whatever id it now has. What
+    // is owed under an id still in use goes to it as well (the device may
+    // have been added anew), but stays owed there: another device may give
+    // the same serial, and its hearing the off proves nothing of the first.
+    // So does what was kept apart once two devices give the serial.
     bool moved = false;
+    QList<int> copies;
     if (!serial.isEmpty()) {
         QList<QPair<int, Own>> comes;
         for (auto device = m_outputs.begin(); device != m_outputs.end();) {
             if (device.key() != deviceId) {
+                const bool keptApart = device.key().contains(QLatin1Char('#'));
                 for (auto it = device->begin(); it != device->end();) {
-                    if (it->state == Owed && it->serial == serial) {
+                    if (it->state != Owed || it->serial != serial) {
+                        ++it;
+                    } else if (keptApart && !serialShared) {
                         comes.append(qMakePair(it.key(), *it));
                         it = device->erase(it);
                         moved = true;
                     } else {
+                        copies << it.key();
                         ++it;
                     }
                 }
@@ -373,8 +548,21 @@ QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString
     }
     if (moved)
         qCInfo(lcCore) << "offs owed to the device of serial" << serial << "now go to device" << deviceId;
-    QList<Entry> others;
-    save(deviceId, &others, true);
+    // The file is touched only when something in it can change: this client
+    // keeps an entry for the device, or a client that ended does.
+    bool ownsAny = m_outputs.contains(deviceId);
+    if (!ownsAny && !m_fileName.isEmpty()) {
+        QHash<QString, bool> running;
+        for (const Entry &entry : record()) {
+            if (entry.owner == m_owner || entry.deviceId != deviceId)
+                continue;
+            if (!running.contains(entry.owner))
+                running.insert(entry.owner, ownerRunning(entry.owner));
+            ownsAny = ownsAny || !running.value(entry.owner);
+        }
+    }
+    if (ownsAny || moved)
+        save(deviceId, nullptr, true);
     QList<int> owed;
     const QMap<int, Own> outputs = m_outputs.value(deviceId);
     for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
@@ -387,12 +575,12 @@ QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString
                 *elsewhere << it.key();
             continue;
         }
-        const bool onElsewhere = std::any_of(others.cbegin(), others.cend(), [&](const Entry &entry) {
-            return entry.on && entry.deviceId == deviceId && entry.output == it.key()
-                   && serialsMatch(entry.serial, serial);
-        });
-        if (!onElsewhere)
+        if (!onElsewhere(deviceId, it.key(), serial))
             owed << it.key();
+    }
+    for (int output : qAsConst(copies)) {
+        if (!owed.contains(output) && !isOn(deviceId, output) && !onElsewhere(deviceId, output, serial))
+            owed << output;
     }
     return owed;
 }

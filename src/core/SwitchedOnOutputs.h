@@ -7,16 +7,21 @@
 // Several clients may share the data folder. Each keeps its own entries in
 // the one file: every write reads the file under a lock, keeps the other
 // clients' entries as they are and puts its own in. A client marks itself
-// running with a lock file of its own; the entries of a client no longer
-// running are taken over by the next client that reads them, and owed.
+// running with a file of its own, its lease, which it renews every
+// kLeaseRenewMs; a client whose lease is older than kLeaseBoundMs has ended,
+// whatever its process id or machine, and its entries are taken over by the
+// running clients, and owed. No client's off goes to an output another
+// running client has switched on: its own off comes at its opening's end.
 // A file that cannot be read is set aside under another name, never written
 // over; a file that cannot be written is told (kept() turns false).
 //
-// Nothing a device says proves it heard an off (an 802 has no reply, and the
-// library may answer a logout by itself over a link that died unnoticed).
-// So an output stays known once switched on: its off is "sent on connection
-// N" while that connection lasts, and owed again once it ends; an owed off
-// goes at the device's next login. At a start every entry is owed.
+// No reply to an off or to a logout proves the device heard the off (an 802
+// has no reply, and the library may answer a logout by itself over a link
+// that died unnoticed). So an output stays known once switched on: its off
+// is "sent on connection N" while that connection lasts, and owed again once
+// it ends; an owed off goes at the device's next login. At a start every
+// entry is owed. Only an answer that the device alone can give, to a
+// question asked after the off on the same link, proves it heard it.
 //
 // An entry names the device by its id and by the serial number it gave at
 // its login: an owed off goes to a device of that id that logs in with that
@@ -36,6 +41,14 @@ class QLockFile;
 class SwitchedOnOutputs
 {
 public:
+    // Ages are told by the file system's clock: a lease's renewal time against
+    // this client's own, so that clients on other computers compare alike.
+    static constexpr int kLeaseRenewMs = 2000;
+    // Five renewals missed: longer than any pause a running client makes on
+    // its GUI thread (a teardown's 3 s, the record's lock wait of 3 s), short
+    // enough that a door a killed client left open shuts within seconds.
+    static constexpr int kLeaseBoundMs = 10000;
+
     // One entry of the file.
     struct Entry
     {
@@ -69,10 +82,27 @@ public:
     bool switchedOn(const QString &deviceId, const QString &serial, int output);
     // Forgotten: its device is gone.
     void remove(const QString &deviceId, int output);
+    // Its device was deleted: an off owed to a device of a known serial is
+    // kept apart, for that device's login under any id; the rest forgotten.
+    void letGo(const QString &deviceId, int output);
     // An off the device may not have heard: sent again at its next login.
     void owe(const QString &deviceId, int output);
     // The off went out on this connection of the device.
     void sent(const QString &deviceId, int output, int connection);
+    // The device proved it heard the off sent since the switch-on (it
+    // answered a question asked after it): nothing more is owed.
+    void heard(const QString &deviceId, int output);
+    // Taken over from a client that ended, its off not yet sent by this one.
+    bool takenOver(const QString &deviceId, int output) const;
+    // Another running client of the folder has the output of the device of
+    // this serial switched on: an off from this client would cut its opening.
+    bool onElsewhere(const QString &deviceId, int output, const QString &serial);
+
+    // Renews this client's lease (every kLeaseRenewMs).
+    void renewLease();
+    // Takes over the entries of every client whose lease ran out; true when
+    // any was (the file is read only when it changed, written only then).
+    bool takeOverEnded();
     // Connections below this number ended: their offs are owed.
     void connectionsEnded(const QString &deviceId, int endsBelow);
 
@@ -84,7 +114,10 @@ public:
     // opening's off comes from it). Those owed to another device that had
     // this id go to elsewhere, and stay owed: an address mistyped and put
     // right brings the device they are owed to back under this id.
-    QList<int> owedAtLogin(const QString &deviceId, const QString &serial, QList<int> *elsewhere = nullptr);
+    // serialShared: another device logged in under another id gave the same
+    // serial; what was kept apart for that serial goes to both, and stays owed.
+    QList<int> owedAtLogin(const QString &deviceId, const QString &serial, QList<int> *elsewhere = nullptr,
+                           bool serialShared = false);
     // The output's off may go to the device that logged in with this serial
     // (true too when nothing of it is kept or either serial is unknown).
     bool heldBy(const QString &deviceId, int output, const QString &serial) const;
@@ -112,7 +145,24 @@ private:
     {
         int state = On;
         QString serial;
+        bool takenOver = false;
     };
+    // Which content of the file was last read or written.
+    struct RecordStamp
+    {
+        bool exists = false;
+        qint64 inode = 0;
+        qint64 modifiedNs = 0;
+        qint64 size = 0;
+        bool operator==(const RecordStamp &other) const;
+    };
+    RecordStamp stampOfRecord() const;
+    // Every entry of the file, read again only when it changed; what an
+    // unreadable file leaves is nothing (a write sets it aside).
+    const QList<Entry> &record();
+    void remember(const QList<Entry> &entries);
+    // Removes the marks of clients that ended, their entries taken over.
+    void removeEndedMarks();
 
     // The other clients' entries as the file holds them now; false (told)
     // when it could not be read. Called under the write lock.
@@ -137,6 +187,9 @@ private:
     bool m_kept = true;
     std::function<void()> m_changed;
     QString m_setAside;
+    bool m_recordRead = false;
+    RecordStamp m_recordStamp;
+    QList<Entry> m_record;
     // Device id -> output (1-based) -> its state and the device's serial.
     QMap<QString, QMap<int, Own>> m_outputs;
 };

@@ -1,10 +1,14 @@
 // Alarm outputs (a door) switched through the bridge end off as the device
 // heard it: an off that a device offline, a link dead unnoticed or a refused
 // post kept from it is sent again at the device's next login, as is an output
-// an earlier run left on. Nothing the device says proves it heard an off (a
-// logout's reply neither, the library may give it by itself), so every off
-// goes again at the next login after its connection ended, and at the next
-// start; a refused off is tried again while the device stays online; a
+// an earlier run left on. No reply to an off proves the device heard it (a
+// logout's reply neither, the library may give it by itself): only the
+// device's answer to a question asked after it on the same link does; until
+// then the off goes again (a second after any other answer, at the next
+// login after its connection ended, at the next start); a refused off is
+// tried again while the device stays online; another client of the folder
+// keeps its running opening, and a killed one's door is shut once its lease
+// runs out; a
 // switch-on the library answered with anything but 0 may have opened, and is
 // switched off at once. An owed off goes to the device it is owed to,
 // wherever it now is, and to no other that took its id. What the simulated
@@ -12,10 +16,14 @@
 
 #include "bridge_fixture.h"
 
+#include "core/SwitchedOnOutputs.h"
+
 #include "TestDataFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,6 +56,21 @@ QList<Switch> recorderSwitches()
     return switches;
 }
 
+// The values of output 1 the device at this address heard, in order.
+QList<int> heardAt(const char *address)
+{
+    QByteArray text(1 << 20, '\0');
+    VellixSim_outputHistory(text.data(), text.size());
+    QList<int> values;
+    for (const QJsonValue &value : QJsonDocument::fromJson(text.constData()).array()) {
+        const QJsonObject entry = value.toObject();
+        if (entry.value(QStringLiteral("known")).toBool() && entry.value(QStringLiteral("output")).toInt() == 0
+            && entry.value(QStringLiteral("device")).toString() == QLatin1String(address))
+            values.append(entry.value(QStringLiteral("value")).toInt());
+    }
+    return values;
+}
+
 } // namespace AlarmOutputs
 
 namespace QTest {
@@ -67,6 +90,7 @@ private slots:
 
     void unheardOffGoesAtTheNextLogin_data();
     void unheardOffGoesAtTheNextLogin();
+    void offLostOnALinkThatComesBackGoesAgain();
     void backInsideTheOpeningKeepsIt();
     void backInsideASecondOpeningKeepsIt();
     void switchOnNotTakenIsSwitchedOff_data();
@@ -84,6 +108,12 @@ private slots:
     void addressMistypedAndMendedKeepsTheOwedOff_data();
     void addressMistypedAndMendedKeepsTheOwedOff();
     void loginAnsweredAfterItsLossKeepsTheOwedOff();
+    void handedOverOffGoesAtItsTime();
+    void anotherClientsOpeningIsNotCut_data();
+    void anotherClientsOpeningIsNotCut();
+    void killedClientsDoorShutsWhileThisOneRuns();
+    void twoRecordersOfOneSerialEachGetTheirOff_data();
+    void twoRecordersOfOneSerialEachGetTheirOff();
 
 private:
     bool setRecorderOnline(bool online);
@@ -185,12 +215,38 @@ void TestAlarmOutputs::unheardOffGoesAtTheNextLogin()
     }
     QVERIFY(setRecorderOnline(true));
     QVERIFY2(recorderSwitches().endsWith(Switch{0, true}), "the device never heard the off");
-    // Nothing the device said proves it yet: kept, and sent at the next login too.
-    QVERIFY(QFile::exists(AlarmOutputs::kLedger));
+    // The device answered what it was asked after the off: heard, nothing more owed.
+    QTRY_VERIFY((m_fixture->settle(), !QFile::exists(AlarmOutputs::kLedger)));
     const int heard = recorderSwitches().size();
     QVERIFY(setRecorderOnline(false));
     QVERIFY(setRecorderOnline(true));
-    QCOMPARE(recorderSwitches().mid(heard), (QList<Switch>{{0, true}}));
+    QCOMPARE(recorderSwitches().mid(heard), QList<Switch>());
+}
+
+// The link dies unnoticed inside the opening and comes back, its loss never
+// told: the off it took is lost. Nothing the device answered proves it, so
+// it goes again until the device's own answer does, with no login between.
+void TestAlarmOutputs::offLostOnALinkThatComesBackGoesAgain()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, false}}));
+    const int logins = BridgeFixture::requests(CMD_LOGIN).size();
+    QCOMPARE(VellixSim_restoreLink(kSimDevices[0].address, kSimDevices[0].port), 0);
+    // The library gives up on the question asked over the dead link: the off
+    // goes again, and this time the device hears it and answers.
+    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->advance(100), m_fixture->settle(), !QFile::exists(AlarmOutputs::kLedger)),
+                             15000);
+    QCOMPARE(recorderSwitches().last(), (Switch{0, true}));
+    QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+    QCOMPARE(BridgeFixture::requests(CMD_LOGIN).size(), logins);
+    QCOMPARE(bridge->getDeviceStatus(1), 1);
+    // Proven by the device's answer: settled.
+    QVERIFY(!QFile::exists(AlarmOutputs::kLedger));
 }
 
 // Back before the opening's end: its off comes at its time, not at the login.
@@ -244,10 +300,11 @@ void TestAlarmOutputs::switchOnNotTakenIsSwitchedOff()
     m_fixture->settle();
     QCOMPARE(recorderSwitches(), (QList<Switch>{{1, taken}, {0, true}}));
     QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
-    QVERIFY(QFile::exists(AlarmOutputs::kLedger));
+    // The device's answer after the off proves it.
+    QVERIFY(!QFile::exists(AlarmOutputs::kLedger));
     QVERIFY(setRecorderOnline(false));
     QVERIFY(setRecorderOnline(true));
-    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, taken}, {0, true}, {0, true}}));
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, taken}, {0, true}}));
 }
 
 void TestAlarmOutputs::leftOnByAnEarlierRunGoesOffAtLogin_data()
@@ -299,13 +356,14 @@ void TestAlarmOutputs::restart()
     m_fixture->settle();
 }
 
-// Taken, and even heard: no answer of the device says so, so the next start
-// sends it again.
+// Taken, and even heard, but killed before the device answered what it was
+// asked after the off: nothing proves it, so the next start sends it again.
 void TestAlarmOutputs::unprovenOffGoesAgainAfterARestart()
 {
     using namespace AlarmOutputs;
     CCommon *bridge = m_fixture->bridge();
     QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    VellixSim_override(CMD_GET_DEVICE_INFO, VELLIX_SIM_KEEP_RESULT, -1, 1);
     QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
     m_fixture->settle();
     QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, true}}));
@@ -327,7 +385,10 @@ void TestAlarmOutputs::logoutReplyProvesNothing_data()
 }
 
 // The client switches off before letting a session go; the logout's answer
-// may come from the library alone: the off goes again at the next login.
+// may come from the library alone: unless the device answered what it was
+// asked after the off, the off goes again at the next login. The device's
+// answer to that question is the door's: no page sees it, a page's own is
+// told to it.
 void TestAlarmOutputs::logoutReplyProvesNothing()
 {
     using namespace AlarmOutputs;
@@ -335,6 +396,10 @@ void TestAlarmOutputs::logoutReplyProvesNothing()
     QFETCH(bool, infoAsked);
     QFETCH(bool, answeredLocally);
     CCommon *bridge = m_fixture->bridge();
+    int informationTold = 0;
+    QObject::connect(bridge, &CCommon::signalDeviceNotice, bridge, [&](void *notice) {
+        informationTold += static_cast<DEVICENOTICE *>(notice)->type == CMD_GET_DEVICE_INFO ? 1 : 0;
+    });
     QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
     VellixSim_answerLogoutLocally(kSimDevices[0].address, kSimDevices[0].port, answeredLocally ? 1 : 0);
     if (infoAsked) {
@@ -347,8 +412,11 @@ void TestAlarmOutputs::logoutReplyProvesNothing()
     if (linkDropped)
         VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
     logOutRecorder();
+    m_fixture->advance(2500);
+    m_fixture->settle();
     QCOMPARE(recorderSwitches().last(), (Switch{0, !linkDropped}));
-    QVERIFY(QFile::exists(AlarmOutputs::kLedger));
+    QCOMPARE(QFile::exists(AlarmOutputs::kLedger), linkDropped);
+    QCOMPARE(informationTold, infoAsked ? 1 : 0);
     if (answeredLocally)
         QCOMPARE(BridgeFixture::requests(CMD_LOGOUT).size(), 1);
 
@@ -362,9 +430,12 @@ void TestAlarmOutputs::logoutReplyProvesNothing()
     bridge->setDeviceStatus(&id, &status);
     const int heard = recorderSwitches().size();
     QVERIFY(m_fixture->logIn());
-    QCOMPARE(recorderSwitches().mid(heard), (QList<Switch>{{0, true}}));
+    const QList<Switch> owedOff{{0, true}};
+    QCOMPARE(recorderSwitches().mid(heard), linkDropped ? owedOff : QList<Switch>());
+    // Proven at the latest by the answer after that login's off.
+    QTRY_VERIFY((m_fixture->settle(), !QFile::exists(AlarmOutputs::kLedger)));
     restart();
-    QCOMPARE(recorderSwitches(), (QList<Switch>{{0, true}}));
+    QCOMPARE(recorderSwitches(), QList<Switch>());
 }
 
 // The library answers the logout that follows a lost off with a failure: that
@@ -581,6 +652,144 @@ void TestAlarmOutputs::loginAnsweredAfterItsLossKeepsTheOwedOff()
     QTest::qWait(2500);
     m_fixture->settle();
     QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
+}
+
+// A page that goes before its opening ends hands the off over: it goes at
+// its time, with no logout to carry it.
+void TestAlarmOutputs::handedOverOffGoesAtItsTime()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    bridge->switchOffOutputIn(AlarmOutputs::kRecorder, 1, 50);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}}));
+    QTRY_COMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, true}}));
+}
+
+void TestAlarmOutputs::anotherClientsOpeningIsNotCut_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("quit") << "quit";
+    QTest::newRow("logout or address edit") << "logout";
+    QTest::newRow("deletion") << "deletion";
+    QTest::newRow("login") << "login";
+    QTest::newRow("switch-on answered non-zero") << "post answered non-zero";
+    QTest::newRow("its own opening's end") << "own end";
+}
+
+// Another client of the folder opens the door this client switched before.
+// Whichever road this client sends its offs by, none goes while that
+// opening runs: its off comes from the client that opened.
+void TestAlarmOutputs::anotherClientsOpeningIsNotCut()
+{
+    using namespace AlarmOutputs;
+    QFETCH(QString, road);
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    if (road != QLatin1String("own end"))
+        QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    m_fixture->settle();
+    // The other client, running on: its switch-on is in the record.
+    SwitchedOnOutputs other(kLedger);
+    QVERIFY(other.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    const int before = recorderSwitches().size();
+    DEVICE recorder;
+    QVERIFY(bridge->getDevice(&recorder, 1));
+    int style = recorder.style.toInt();
+    int port = recorder.port;
+    if (road == QLatin1String("quit")) {
+        bridge->logoutAllDevices();
+    } else if (road == QLatin1String("logout")) {
+        bridge->logoutDevice(&style, &port, recorder.ip, AlarmOutputs::kRecorder);
+    } else if (road == QLatin1String("deletion")) {
+        bridge->logoutDevice(&style, &port, recorder.ip, AlarmOutputs::kRecorder, CCommon::Openings::Cut);
+    } else if (road == QLatin1String("login")) {
+        QVERIFY(setRecorderOnline(false));
+        QVERIFY(setRecorderOnline(true));
+    } else if (road == QLatin1String("post answered non-zero")) {
+        VellixSim_postResult(CMD_ALARM_OUTPUT, -1, 1);
+        QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), -1);
+    } else {
+        QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    }
+    m_fixture->settle();
+    for (const Switch &sent : recorderSwitches().mid(before))
+        QCOMPARE(sent.value, 1);
+}
+
+// The other client is killed inside its opening while this one keeps running
+// with a steady link: once its lease runs out, this client shuts its door
+// and says so.
+void TestAlarmOutputs::killedClientsDoorShutsWhileThisOneRuns()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QSignalSpy shut(bridge, &CCommon::signalEndedClientsOutputSwitchedOff);
+    QStringList marks = QDir().entryList({kLedger + QStringLiteral(".*.running")}, QDir::Files);
+    // In this process: a restart that got the killed client's process id.
+    SwitchedOnOutputs killed(kLedger);
+    QVERIFY(killed.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    m_fixture->settle();
+    // Its opening runs: this client's off waits for it.
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}}));
+    QStringList killedMarks = QDir().entryList({kLedger + QStringLiteral(".*.running")}, QDir::Files);
+    for (const QString &mark : qAsConst(marks))
+        killedMarks.removeAll(mark);
+    QCOMPARE(killedMarks.size(), 1);
+    QFile lease(killedMarks.first());
+    QVERIFY(lease.open(QIODevice::ReadWrite));
+    QVERIFY(lease.setFileTime(QDateTime::currentDateTime().addMSecs(-SwitchedOnOutputs::kLeaseBoundMs - 2000),
+                              QFileDevice::FileModificationTime));
+    lease.close();
+    // The lease timer's next round, with no login or start.
+    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), recorderSwitches().endsWith(Switch{0, true})), 15000);
+    QCOMPARE(shut.count(), 1);
+    QCOMPARE(shut.first().at(0).toString(), AlarmOutputs::kRecorder);
+    QCOMPARE(shut.first().at(1).toInt(), 1);
+}
+
+void TestAlarmOutputs::twoRecordersOfOneSerialEachGetTheirOff_data()
+{
+    QTest::addColumn<bool>("restarted");
+    QTest::newRow("the first logged in this run") << false;
+    QTest::newRow("a restart between") << true;
+}
+
+// A second recorder gives the first one's serial. The first one's owed off
+// goes to it as well, but the first still gets its own at its login.
+void TestAlarmOutputs::twoRecordersOfOneSerialEachGetTheirOff()
+{
+    using namespace AlarmOutputs;
+    QFETCH(bool, restarted);
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    QVERIFY(setRecorderOnline(false));
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
+    // The site's second encoder answers with the same serial.
+    QJsonArray devices = BridgeFixture::siteDevices();
+    QJsonObject twin = devices.at(1).toObject();
+    twin.insert(QStringLiteral("serial"), QStringLiteral("SIM-NVR-0001"));
+    twin.insert(QStringLiteral("alarmOutputs"), 2);
+    devices.replace(1, twin);
+    const QByteArray site = BridgeFixture::siteJson(devices);
+    if (restarted) {
+        m_fixture->destroy();
+        bridge = m_fixture->create();
+        bridge->addDevice(BridgeFixture::device(1, kSimDevices[0]));
+    }
+    QCOMPARE(VellixSim_configure(site.constData()), 0);
+    VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0);
+    bridge->addDevice(BridgeFixture::device(2, kSimDevices[1]));
+    bridge->reloginDevices();
+    QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), bridge->getDeviceStatus(2) == 1), 5000);
+    m_fixture->settle();
+    QCOMPARE(heardAt(kSimDevices[1].address), QList<int>{0});
+    // The first recorder back: its off is still owed to it.
+    QVERIFY(setRecorderOnline(true));
+    QVERIFY(heardAt(kSimDevices[0].address).endsWith(0));
 }
 
 QTEST_MAIN(TestAlarmOutputs)

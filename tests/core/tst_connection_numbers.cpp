@@ -120,6 +120,9 @@ void TestConnectionNumbers::loginsOutlivedByALoss_data()
     QTest::newRow("lost, its logout answered") << "login, lost, logout, logout reply" << true;
     QTest::newRow("logged in again after the loss") << "login, lost, logout, login" << false;
     QTest::newRow("lost before the login") << "login, login ok, lost, logout, login" << false;
+    QTest::newRow("a login posted straight after the loss") << "login, login ok, lost, login" << false;
+    // The older login's late answer does not make the newer one's connection live.
+    QTest::newRow("an older login answered after the loss") << "login, login, lost, login ok" << true;
     // A reply that never came leaves its login: a newer one may be the one answered.
     QTest::newRow("an answer lost, then lost and logged in again")
         << "login, login, login ok, lost, logout, logout reply, login" << false;

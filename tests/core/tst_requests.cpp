@@ -221,7 +221,14 @@ void TestRequests::requestTable()
 
     const int result = request.call(m_fixture->bridge());
     VellixSim_waitIdle(5000);
-    const QList<QJsonObject> log = BridgeFixture::requestLog();
+    QList<QJsonObject> log = BridgeFixture::requestLog();
+    // An off taken is followed by a question to the device, whose answer
+    // alone proves it heard the off.
+    if (request.code == CMD_ALARM_OUTPUT && online && !log.isEmpty()
+        && log.last().value("code").toInt() == CMD_GET_DEVICE_INFO) {
+        log.removeLast();
+        QCOMPARE(m_posted.takeLast().first, int(CMD_GET_DEVICE_INFO));
+    }
     if (!online && request.onlineCheck) {
         QCOMPARE(result, -1);
         QCOMPARE(log.size(), 0);

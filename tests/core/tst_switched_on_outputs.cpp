@@ -32,6 +32,24 @@ bool writeAll(const QString &fileName, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The file last written that many seconds ago: a lease no longer renewed.
+bool ageFile(const QString &fileName, int seconds)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadWrite)
+           && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
+}
+
+// The leases of the clients marked running beside the record.
+QStringList leasesOf(const QString &record)
+{
+    const QFileInfo info(record);
+    QStringList marks;
+    for (const QString &mark : info.dir().entryList({info.fileName() + QStringLiteral(".*.running")}, QDir::Files))
+        marks << info.dir().filePath(mark);
+    return marks;
+}
+
 } // namespace SwitchedOnOutputsCases
 
 class TestSwitchedOnOutputs : public QObject
@@ -42,7 +60,11 @@ private slots:
     void init();
 
     void anotherClientsWritesKeepTheOwedOff();
+    void killedClientsOffIsTakenOver_data();
     void killedClientsOffIsTakenOver();
+    void runningClientTakesOverOnceTheLeaseRunsOut();
+    void ownOpeningOutlivesATakeOver();
+    void loginTouchesTheRecordOnlyForWhatItHolds();
     void owedAtLogin_data();
     void owedAtLogin();
     void unreadableRecordIsSetAsideAndTold();
@@ -94,25 +116,113 @@ void TestSwitchedOnOutputs::anotherClientsWritesKeepTheOwedOff()
     QCOMPARE(next.outputsOf(kRecorder), QList<int>{1});
 }
 
-// A client killed mid-opening leaves its mark with a process that is gone:
-// the next client owes its off, and the mark goes.
+void TestSwitchedOnOutputs::killedClientsOffIsTakenOver_data()
+{
+    QTest::addColumn<QString>("lease");
+    QTest::addColumn<QList<int>>("owed");
+    // A restart in a container gives the new client the killed one's process id.
+    QTest::newRow("run out, its process id alive") << "run out" << QList<int>{1};
+    QTest::newRow("an older client's mark never renewed") << "never renewed" << QList<int>{1};
+    QTest::newRow("none") << "none" << QList<int>{1};
+    // Whatever its process id: a lease renewed within the bound is a running client.
+    QTest::newRow("renewed, its process gone") << "renewed" << QList<int>();
+}
+
+// A client killed mid-opening leaves its entry and its lease, which stops
+// being renewed: once it is older than the bound, the next client owes its
+// off, and the mark goes.
 void TestSwitchedOnOutputs::killedClientsOffIsTakenOver()
 {
     using namespace SwitchedOnOutputsCases;
+    QFETCH(QString, lease);
+    QFETCH(QList<int>, owed);
     const QString killed = QStringLiteral("0123456789abcdef0123456789abcdef");
     const QString mark = fileName() + QLatin1Char('.') + killed + QStringLiteral(".running");
-    QProcess gone;
-    gone.start(QStringLiteral("true"), QStringList());
-    QVERIFY(gone.waitForStarted());
-    const qint64 pid = gone.processId();
-    QVERIFY(gone.waitForFinished());
-    QVERIFY(writeAll(mark, QByteArray::number(pid) + "\n" + QCoreApplication::applicationName().toUtf8()
-                               + "\n" + QSysInfo::machineHostName().toUtf8() + "\n"));
+    qint64 pid = QCoreApplication::applicationPid();
+    if (lease == QLatin1String("renewed")) {
+        QProcess gone;
+        gone.start(QStringLiteral("true"), QStringList());
+        QVERIFY(gone.waitForStarted());
+        pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+    }
+    if (lease != QLatin1String("none")) {
+        QVERIFY(writeAll(mark, QByteArray::number(pid) + "\n" + QCoreApplication::applicationName().toUtf8() + "\n"
+                                   + QSysInfo::machineHostName().toUtf8() + "\n"));
+        if (lease != QLatin1String("renewed"))
+            QVERIFY(ageFile(mark, SwitchedOnOutputs::kLeaseBoundMs / 1000 + (lease == QLatin1String("run out") ? 2 : 3600)));
+    }
     QVERIFY(writeAll(fileName(), R"([{"device":"1","serial":"SIM-NVR-0001","output":1,"owner":")" + killed.toLatin1()
                                      + R"(","on":true}])"));
     SwitchedOnOutputs next(fileName());
-    QCOMPARE(next.owedAtLogin(kRecorder, kSerial), QList<int>{1});
+    QCOMPARE(next.owedAtLogin(kRecorder, kSerial), owed);
+    QCOMPARE(QFile::exists(mark), lease == QLatin1String("renewed"));
+}
+
+// A client keeps running while another is killed: its lease runs out, and
+// the running client takes over its entries without any start or login.
+void TestSwitchedOnOutputs::runningClientTakesOverOnceTheLeaseRunsOut()
+{
+    using namespace SwitchedOnOutputsCases;
+    SwitchedOnOutputs running(fileName());
+    const QStringList before = leasesOf(fileName());
+    // Killed after its switch-on: it renews nothing from here on.
+    SwitchedOnOutputs killed(fileName());
+    QVERIFY(killed.switchedOn(kRecorder, kSerial, 1));
+    QStringList marks = leasesOf(fileName());
+    for (const QString &mark : before)
+        marks.removeAll(mark);
+    QCOMPARE(marks.size(), 1);
+    const QString mark = marks.first();
+    running.renewLease();
+    QVERIFY(!running.takeOverEnded());
+    QVERIFY(running.outputsOf(kRecorder).isEmpty());
+    QVERIFY(ageFile(mark, SwitchedOnOutputs::kLeaseBoundMs / 1000 + 2));
+    running.renewLease();
+    QVERIFY(running.takeOverEnded());
+    QVERIFY(running.takenOver(kRecorder, 1));
+    QCOMPARE(running.owedBy(kRecorder), QList<int>{1});
     QVERIFY(!QFile::exists(mark));
+    // Taken once: nothing more to take.
+    QVERIFY(!running.takeOverEnded());
+}
+
+// This client opened the door a killed client had left on: taken over, the
+// killed client's off waits for the opening's own.
+void TestSwitchedOnOutputs::ownOpeningOutlivesATakeOver()
+{
+    using namespace SwitchedOnOutputsCases;
+    SwitchedOnOutputs own(fileName());
+    QVERIFY(own.switchedOn(kRecorder, kSerial, 1));
+    QList<SwitchedOnOutputs::Entry> entries;
+    QVERIFY(SwitchedOnOutputs::parse(readAll(fileName()), &entries));
+    entries.append({kRecorder, kSerial, 1, QStringLiteral("0123456789abcdef0123456789abcdef"), true});
+    QVERIFY(writeAll(fileName(), SwitchedOnOutputs::format(entries)));
+    QVERIFY(own.owedAtLogin(kRecorder, kSerial).isEmpty());
+    QVERIFY(own.isOn(kRecorder, 1));
+    QVERIFY(!own.takenOver(kRecorder, 1));
+}
+
+// A thousand devices log in after an outage: the record is written only for
+// a device something in it is kept for, and read again only once another
+// client changed it.
+void TestSwitchedOnOutputs::loginTouchesTheRecordOnlyForWhatItHolds()
+{
+    using namespace SwitchedOnOutputsCases;
+    SwitchedOnOutputs own(fileName());
+    QVERIFY(own.switchedOn(kRecorder, kSerial, 1));
+    own.sent(kRecorder, 1, 1);
+    own.connectionsEnded(kRecorder, 2);
+    // A trace another hand leaves, which a rewrite would drop.
+    QFile file(fileName());
+    QVERIFY(file.open(QIODevice::Append));
+    QCOMPARE(file.write(" "), qint64(1));
+    file.close();
+    QVERIFY(own.owedAtLogin(QStringLiteral("2"), QStringLiteral("SIM-IPC-0020")).isEmpty());
+    QVERIFY(readAll(fileName()).endsWith(' '));
+    // The device it keeps an entry for: read again (changed since) and written.
+    QCOMPARE(own.owedAtLogin(kRecorder, kSerial), QList<int>{1});
+    QVERIFY(!readAll(fileName()).endsWith(' '));
 }
 
 void TestSwitchedOnOutputs::owedAtLogin_data()

@@ -1,8 +1,10 @@
 // A client killed (SIGKILL) while the door it opened is open: its switch-off
 // never went out, so the recorder's door stays open. At the next start of the
-// client in that data folder the recorder hears the door switched off as soon
-// as it is logged in; nothing the recorder says proves it heard it, so the
-// record of it stays. The door is opened in a child process (this program
+// client in that data folder the recorder hears the door switched off once
+// it is logged in and the killed client's lease has run out (started within
+// the bound, the new client cannot yet tell a killed client from a running
+// one); nothing the recorder says proves it heard it, so the record of it
+// stays. The door is opened in a child process (this program
 // again, in a child role) that is the client itself, logged in to the
 // simulated site of its data folder. Meanwhile a second client on the same
 // folder (an instance key of its own) may have had its own switch-on refused
@@ -15,6 +17,7 @@
 
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
+#include "core/SwitchedOnOutputs.h"
 #include "shell/MainWindow.h"
 #include "visitor/DoorOutput.h"
 
@@ -172,22 +175,23 @@ void KilledMidOpeningTest::doorLeftOpenIsShutAtTheNextStart()
     // The next start, in this process: the recorder logs in and hears the door shut.
     ClientSession session;
     QVERIFY(openWithDeviceOnline(session, uniqueInstanceKey("after-mid-opening")));
-    QTRY_COMPARE(doorSwitches(), (QList<QPair<int, bool>>{{0, true}}));
-    // Nothing the recorder says proves it heard the off: kept, for the next
-    // start and login.
+    QTRY_COMPARE_WITH_TIMEOUT(doorSwitches(), (QList<QPair<int, bool>>{{0, true}}),
+                              SwitchedOnOutputs::kLeaseBoundMs + 30000);
+    // No reply to the off or to the logout proves the recorder heard it; its
+    // answer to what it was asked after the off does: nothing is kept then.
     DEVICE recorder;
     QVERIFY(CCommon::Instance()->getDevice(&recorder, 1));
     int style = recorder.style.toInt();
     int port = recorder.port;
     CCommon::Instance()->logoutDevice(&style, &port, recorder.ip, QStringLiteral("1"));
     Faults::settleSimulator();
-    QVERIFY(QFileInfo::exists(kOutputsLeftOn));
+    QTRY_VERIFY(!QFileInfo::exists(kOutputsLeftOn));
     tearDownSession(session);
     releaseStores();
     Faults::recordFigures(secondClient ? QStringLiteral("killed mid door opening, a second client on the folder")
                                        : QStringLiteral("killed mid door opening"),
-                          QStringLiteral("door switched off at the recorder's first login after the restart; "
-                                         "record of outputs left on owner-only and kept"),
+                          QStringLiteral("door switched off once the killed client's lease ran out after the restart; "
+                                         "record of outputs left on owner-only, settled by the recorder's answer"),
                           QStringLiteral("door shut %1 ms after the kill").arg(opened.elapsed()));
 }
 

@@ -4,6 +4,7 @@
 #include "visitor_fixture.h"
 
 #include "core/CCommon.h"
+#include "core/LogicRequest.h"
 #include "core/SwitchedOnOutputs.h"
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/DoorOutput.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,7 +33,9 @@
 #include <QtTest>
 
 #include <functional>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace DoorSequences {
 
@@ -266,6 +270,50 @@ QString where(const Observed &o)
 
 // The door's timers run at the moment they are due on the simulator's clock.
 const qint64 kShutSlackMs = 50;
+// An off lost on a link that came back unnoticed: the library gives up on the
+// question asked after it within 2 s, and the off goes again a second later.
+const qint64 kLinkBackShutMs = 3500;
+const QString kRecorderSerial = QStringLiteral("SIM-NVR-0001");
+
+// A second client of the data folder, in this process: entries and a lease
+// of its own in the record, its switches posted on the door recorder's
+// session. It keeps the folder's rule: no off of it cuts a running opening
+// of another client. Killed, it renews nothing and posts nothing more.
+class SecondClient
+{
+public:
+    explicit SecondClient(const QString &record)
+        : m_marksBefore(marks(record)),
+          m_outputs(record)
+    {
+        // Its own lease: the mark that came with it.
+        for (const QString &mark : marks(record)) {
+            if (!m_marksBefore.contains(mark))
+                m_lease = mark;
+        }
+    }
+
+    QString lease() const { return m_lease; }
+    SwitchedOnOutputs &outputs() { return m_outputs; }
+    // Its opening runs (switched on, its off not yet due).
+    bool open = false;
+    qint64 openedAt = 0;
+    bool killed = false;
+
+private:
+    static QStringList marks(const QString &record)
+    {
+        const QFileInfo info(record);
+        QStringList found;
+        for (const QString &mark : info.dir().entryList({info.fileName() + QStringLiteral(".*.running")}, QDir::Files))
+            found << info.dir().filePath(mark);
+        return found;
+    }
+
+    QStringList m_marksBefore;
+    SwitchedOnOutputs m_outputs;
+    QString m_lease;
+};
 
 // The rows of the desk's file as they appear, through a connection of its own.
 class RowWatch
@@ -380,6 +428,11 @@ public:
                 // Refused inside a running opening: that opening's off is
                 // still owed, which its loss on a dead link puts to the test.
                 m_refusedInOpening = deviceId == QLatin1String("1") && m_desk.page->door().isOn();
+            } else if (m_wider && value == 0 && deviceId == QLatin1String("1") && m_online && !m_linkDead
+                       && m_dropsAllowed && !m_refusedInOpening && pick(5) == 0) {
+                // Its link dies just before the off and comes back before
+                // anybody knows: the off is lost, and no loss is ever told.
+                linkDiesAndComesBack();
             } else if (value == 0 && deviceId == QLatin1String("1") && m_online && m_dropsAllowed
                        && (m_refusedInOpening || pick(4) == 0)) {
                 m_refusedInOpening = false;
@@ -404,6 +457,8 @@ public:
         m_questions.whileOpen = nullptr;
         m_stacked.whileOpen = nullptr;
     }
+
+    void setWiderSite(bool wider) { m_wider = wider; }
 
     // Empty when every rule held; else the rule that broke and the log up to there.
     QString play(int steps, const QList<Check> &checks, bool openings)
@@ -540,6 +595,13 @@ private:
         // The door open: now and then the next person comes inside the opening.
         if (m_desk.page->door().isOn())
             choices << "Alice again" << "Alice again";
+        // The second client opens the door inside the desk's opening: the
+        // desk's off must not cut it.
+        if (m_wider && m_desk.page->door().isOn())
+            choices << "second client opens";
+        // Killed inside its opening: a running client must shut its door.
+        if (m_wider && m_second && m_second->open)
+            choices << "second client killed" << "second client restarted";
         if (form()->isVisible())
             choices << "Ok" << "Ok" << "Ok" << "Cancel" << "close form" << "Escape on the form";
         else if (refusal()->isVisible())
@@ -559,8 +621,21 @@ private:
             unreadable();
         else if (choice == QLatin1String("in flight"))
             captureInFlight();
+        else if (choice == QLatin1String("site") && m_wider)
+            play(pickOf(QStringList{"rename", "offline", "inserts", "record", "second client", "second client",
+                                    "late replies", "account"}));
         else if (choice == QLatin1String("site"))
             play(pickOf(QStringList{"rename", "offline", "inserts", "record"}));
+        else if (choice == QLatin1String("second client"))
+            secondClient();
+        else if (choice == QLatin1String("second client opens"))
+            secondOpens();
+        else if (choice == QLatin1String("second client killed") || choice == QLatin1String("second client restarted"))
+            killSecond(choice.endsWith(QLatin1String("restarted")));
+        else if (choice == QLatin1String("late replies"))
+            lateReplies();
+        else if (choice == QLatin1String("account"))
+            changeAccount();
         else if (choice == QLatin1String("rename"))
             rename();
         else if (choice == QLatin1String("offline"))
@@ -644,6 +719,182 @@ private:
         QVERIFY(setRecorderOnline(m_fixture, m_online));
         // Back once logged in again.
         m_reach.append({VellixSim_now(), m_online});
+        if (m_online)
+            secondLogsIn();
+    }
+
+    QString record() const { return QDir(m_fixture.dataFolder()).filePath(QStringLiteral("alarmoutputs.json")); }
+
+    // Runs the callback that much later on the simulator's clock, as the door's timers run.
+    void schedule(qint64 inMs, std::function<void()> callback)
+    {
+        m_desk.scheduledMs.append(int(inMs));
+        m_desk.scheduledAt.append(VellixSim_now() + inMs);
+        m_desk.scheduled.append(std::move(callback));
+    }
+
+    // The second client's switch, on the recorder's session; its place in the
+    // output history noted, as no pulse of the desk.
+    void postBySecond(int value)
+    {
+        LogicMessage block = LogicRequest::setAlarmOutput(QStringLiteral("1"), DoorOutput::kDoorOutput, value);
+        CCommon::Instance()->logicLibrary()->postMessage(&block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
+        m_fixture.simulator().settle();
+        m_secondSwitches.insert(VisitorSim::outputHistory().size() - 1);
+    }
+
+    void secondClient()
+    {
+        if (!m_second) {
+            noteEvent(QStringLiteral("a second client of the folder starts"));
+            m_second = std::make_unique<SecondClient>(record());
+            return;
+        }
+        const QString what = pickOf(QStringList{"opens", "opens", "opens", "killed", "restarted"});
+        if (what == QLatin1String("opens"))
+            secondOpens();
+        else
+            killSecond(what == QLatin1String("restarted"));
+    }
+
+    void secondOpens()
+    {
+        noteEvent(QStringLiteral("the second client opens the door"));
+        if (!m_second)
+            m_second = std::make_unique<SecondClient>(record());
+        if (m_second->open || !m_online || m_linkDead)
+            return;
+        m_second->openedAt = VellixSim_now();
+        // Its record not writable (told to its operator): no other client can
+        // know of the opening, and may cut it.
+        if (!m_second->outputs().switchedOn(QStringLiteral("1"), kRecorderSerial, DoorOutput::kDoorOutput))
+            m_unknownOpenings.insert(m_second->openedAt);
+        postBySecond(1);
+        m_second->open = true;
+        SecondClient *client = m_second.get();
+        schedule(DoorOutput::kPulseMs, [this, client] { secondEnds(client); });
+        // Now and then it is killed inside that opening, or killed and started again.
+        if (pick(2) == 0) {
+            const bool restarted = pick(2) == 0;
+            schedule(300 + pick(1200), [this, client, restarted] {
+                if (m_second.get() == client)
+                    killSecond(restarted, false);
+            });
+        }
+    }
+
+    void secondEnds(SecondClient *client)
+    {
+        if (client->killed || !client->open)
+            return;
+        client->open = false;
+        SwitchedOnOutputs &outputs = client->outputs();
+        // Another running client's opening there: its own off comes at its
+        // end. A recorder out of reach gets it at the client's next login.
+        if (outputs.onElsewhere(QStringLiteral("1"), DoorOutput::kDoorOutput, kRecorderSerial) || !m_online
+            || m_linkDead) {
+            outputs.owe(QStringLiteral("1"), DoorOutput::kDoorOutput);
+            return;
+        }
+        postBySecond(0);
+        outputs.sent(QStringLiteral("1"), DoorOutput::kDoorOutput, 0);
+    }
+
+    // The recorder logged in again (or its link back): what the second client owes goes.
+    void secondLogsIn()
+    {
+        if (!m_second || m_linkDead)
+            return;
+        SwitchedOnOutputs &outputs = m_second->outputs();
+        for (int output : outputs.owedAtLogin(QStringLiteral("1"), kRecorderSerial)) {
+            postBySecond(0);
+            outputs.sent(QStringLiteral("1"), output, 0);
+        }
+    }
+
+    // Killed (SIGKILL): its lease is no longer renewed and runs out the bound
+    // later, when the running clients take over what it left on.
+    void killSecond(bool restarted, bool noted = true)
+    {
+        if (noted)
+            noteEvent(restarted ? QStringLiteral("the second client is killed and started again (the same process id)")
+                                : QStringLiteral("the second client is killed"));
+        SecondClient *killed = m_second.get();
+        killed->killed = true;
+        const qint64 runsOut = VellixSim_now() + SwitchedOnOutputs::kLeaseBoundMs;
+        if (killed->open)
+            m_killedOpenings.insert(killed->openedAt, runsOut);
+        m_killedClients.push_back(std::move(m_second));
+        schedule(SwitchedOnOutputs::kLeaseBoundMs, [this, killed] { leaseRunsOut(killed); });
+        if (restarted)
+            m_second = std::make_unique<SecondClient>(record());
+    }
+
+    void leaseRunsOut(SecondClient *killed)
+    {
+        // Its last renewal as far back as the bound and more, on the file system's clock.
+        QFile lease(killed->lease());
+        if (lease.open(QIODevice::ReadWrite))
+            lease.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime);
+        lease.close();
+        // The lease timer's round of this client.
+        CCommon::Instance()->takeOverEndedClients();
+        m_fixture.simulator().settle();
+    }
+
+    void linkDiesAndComesBack()
+    {
+        VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
+        m_linkDead = true;
+        const qint64 back = VellixSim_now() + 300 + pick(2000);
+        m_reach.append({VellixSim_now(), false});
+        m_reach.append({back + kLinkBackShutMs, true});
+        // A switch-on over the dead link would be lost too, which no client
+        // can tell: the next step waits until the off had its time to go again.
+        m_lossNoticedAt = back + kLinkBackShutMs;
+        schedule(back - VellixSim_now(), [this] {
+            VellixSim_restoreLink(kSimDevices[0].address, kSimDevices[0].port);
+            m_linkDead = false;
+            secondLogsIn();
+        });
+        // The client pumps its notices every 20 ms: here every 100 ms at
+        // least, so that what it does on an answer happens near its time.
+        for (qint64 at = 100; at <= back + kLinkBackShutMs - VellixSim_now(); at += 100)
+            schedule(at, [] {});
+    }
+
+    // The recorder's account changes and the operator enters it, as the
+    // device page does: the session let go (its offs first, a running
+    // opening spared), the device stored, then logged in with the new one.
+    void changeAccount()
+    {
+        noteEvent(QStringLiteral("recorder's account changed and entered"));
+        DEVICE recorder;
+        QVERIFY(CCommon::Instance()->getDevice(&recorder, 1));
+        const QString password = recorder.passwd == QLatin1String(kSimDevices[0].password)
+                                     ? QStringLiteral("changed-%1").arg(pick(100))
+                                     : QString::fromLatin1(kSimDevices[0].password);
+        VellixSim_setCredentials(kSimDevices[0].address, kSimDevices[0].port, kSimDevices[0].user,
+                                 password.toUtf8().constData());
+        int style = recorder.style.toInt();
+        int port = recorder.port;
+        CCommon::Instance()->logoutDevice(&style, &port, recorder.ip, QStringLiteral("1"));
+        recorder.passwd = password;
+        QVERIFY(CCommon::Instance()->modifyDevice(1, recorder));
+        int id = 1;
+        int status = 0;
+        CCommon::Instance()->setDeviceStatus(&id, &status);
+        m_fixture.simulator().settle();
+        if (m_online)
+            QVERIFY(setRecorderOnline(m_fixture, true));
+    }
+
+    // The next replies of a kind come late, outside their session's order.
+    void lateReplies()
+    {
+        const int code = pickOf(QList<int>{CMD_LOGIN, CMD_LOGOUT, CMD_GET_DEVICE_INFO});
+        noteEvent(QStringLiteral("late replies to %1").arg(code));
+        VellixSim_lateReplies(code, 500 + pick(2000), 1 + pick(2));
     }
 
     void switchInserts()
@@ -828,7 +1079,21 @@ private:
 
     // ---- The end of a step
 
-    QList<QPair<QString, bool>> switchesOn() { return doorSwitchesOn(m_fixture); }
+    // The switch-ons of the desk's pulses, the second client's left out.
+    QList<QPair<QString, bool>> switchesOn()
+    {
+        m_fixture.simulator().settle();
+        QList<QPair<QString, bool>> switches;
+        int index = 0;
+        for (const QJsonValue &output : VisitorSim::outputHistory()) {
+            const QJsonObject switched = output.toObject();
+            if (switched.value(QStringLiteral("value")).toInt() == 1 && !m_secondSwitches.contains(index))
+                switches.append({switched.value(QStringLiteral("id")).toString(),
+                                 switched.value(QStringLiteral("known")).toBool()});
+            ++index;
+        }
+        return switches;
+    }
 
     // The recorder back, and the last opening's time past: every door must be shut.
     void finish()
@@ -836,6 +1101,11 @@ private:
         if (!m_online)
             switchOnline();
         m_desk.advance(DoorOutput::kPulseMs + 100);
+        // A killed client's lease still running: until it runs out.
+        for (int round = 0; m_wider && round < 8 && !m_desk.scheduledAt.isEmpty(); ++round) {
+            const qint64 last = *std::max_element(m_desk.scheduledAt.cbegin(), m_desk.scheduledAt.cend());
+            m_desk.advance(int(std::max<qint64>(1, last - VellixSim_now() + 1)));
+        }
     }
 
     // When an opening of that device due to end at `due` must be heard shut:
@@ -872,7 +1142,14 @@ private:
         // than with success, outside a running opening, may be shut at once.
         QSet<QString> unconfirmed;
         auto overdue = [this](const QString &device, qint64 on, qint64 at) {
-            const qint64 by = shutBy(device, on + DoorOutput::kPulseMs);
+            // A killed client's opening still on in the record holds every
+            // off until its lease runs out; a running client shuts it then.
+            qint64 due = on + DoorOutput::kPulseMs;
+            for (auto killed = m_killedOpenings.cbegin(); killed != m_killedOpenings.cend(); ++killed) {
+                if (killed.key() <= due && killed.value() > due)
+                    due = killed.value();
+            }
+            const qint64 by = shutBy(device, due);
             return by >= 0 && at > by + kShutSlackMs;
         };
         for (const DoorSwitch &heard : switches) {
@@ -903,7 +1180,7 @@ private:
             const qint64 on = latestOn.take(heard.device);
             if (unconfirmed.remove(heard.device))
                 continue;
-            if (heard.time - on < DoorOutput::kPulseMs)
+            if (heard.time - on < DoorOutput::kPulseMs && !m_unknownOpenings.contains(on))
                 return QStringLiteral("Each person let in gets a whole opening: the door of device %1 switched on at %2 "
                                       "went off %3 ms later")
                     .arg(heard.device)
@@ -984,6 +1261,18 @@ private:
     // A switch-on of the recorder was refused while its door was open.
     bool m_refusedInOpening = false;
     qint64 m_lossNoticedAt = 0;
+    // The site does more (second client, a link back unnoticed, late replies).
+    bool m_wider = false;
+    bool m_linkDead = false;
+    std::unique_ptr<SecondClient> m_second;
+    // Killed clients stay as their processes left them: marks and entries.
+    std::vector<std::unique_ptr<SecondClient>> m_killedClients;
+    // Where the second client's switches stand in the output history.
+    QSet<int> m_secondSwitches;
+    // The second client's openings that its record could not keep (their switch-on times).
+    QSet<qint64> m_unknownOpenings;
+    // A killed client's opening (its switch-on time) -> when its lease ran out.
+    QMap<qint64, qint64> m_killedOpenings;
     bool m_storing = true;
     QString m_panelText;
     QString m_panelPerson;
@@ -1039,6 +1328,11 @@ void endSequenceRuns()
 
 void playSeeds(const QList<Check> &checks, bool openings, QString *broken)
 {
+    playSeeds(checks, openings, broken, false);
+}
+
+void playSeeds(const QList<Check> &checks, bool openings, QString *broken, bool widerSite)
+{
     // Every seed is played; the failing ones are named, the first with its log.
     QStringList failing;
     QString first;
@@ -1057,6 +1351,7 @@ void playSeeds(const QList<Check> &checks, bool openings, QString *broken)
             QVERIFY(desk.show());
             {
                 SequencePlayer player(fixture, desk, seed);
+                player.setWiderSite(widerSite);
                 failure = player.play(16, checks, openings);
             }
             desk.page.reset();

@@ -148,5 +148,13 @@ void endSequenceRuns();
 // end. A failing step fails the test; rules that broke are returned: the
 // failing seeds, then the first one's log. Empty when every rule held.
 void playSeeds(const QList<Check> &checks, bool openings, QString *broken);
+// The same, and with `widerSite` the site does more: a second client of the
+// folder runs beside the desk (it opens the door now and then, and is killed
+// and restarted, with the same process id, its lease then running out), the
+// recorder's link dies unnoticed at an off and comes back before its loss is
+// told, and replies come late (a login's, a logout's, a question's). The
+// openings are judged both ways: a door left on past every opening's time and
+// the bounds fails, and so does an opening cut short by another client's off.
+void playSeeds(const QList<Check> &checks, bool openings, QString *broken, bool widerSite);
 
 } // namespace DoorSequences

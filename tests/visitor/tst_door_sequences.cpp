@@ -5,7 +5,12 @@
 // the capturing camera without one; every row from a road that writes it; and
 // each opening the device heard lasts its whole time and no longer, the door
 // shut as the device heard it (at the latest at the recorder's next login),
-// every door shut at the end.
+// every door shut at the end. The site does more here than at the desk: a
+// second client of the folder opens the door beside the desk and is killed
+// and restarted, the recorder's link dies unnoticed at an off and comes back,
+// replies come late, the recorder's account changes; no opening of either
+// client may be cut short by the other's off, and a killed client's door is
+// shut once its lease runs out.
 
 #include "door_sequence_fixture.h"
 
@@ -483,7 +488,7 @@ void TestDoorSequences::doorRulesHoldOverSequences()
 {
     using namespace DoorSequences;
     QString broken;
-    playSeeds(kDoorChecks, true, &broken);
+    playSeeds(kDoorChecks, true, &broken, true);
     if (!broken.isEmpty())
         QFAIL(qPrintable(broken));
 }
