@@ -99,6 +99,8 @@ VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
     // Whether the record of the open doors can be kept: a client ending
     // mid-opening without it leaves the door open.
     connect(bridge, &CCommon::signalOutputsRecordChanged, this, &VisitorRegisterWidget::updateDoorNotice);
+    connect(bridge, &CCommon::signalEndedClientsOutputSwitchedOff, this,
+            &VisitorRegisterWidget::onEndedClientsOutputSwitchedOff);
     updateDoorNotice();
     m_doubtScheduler = [this](int ms, std::function<void()> check) {
         QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(check));

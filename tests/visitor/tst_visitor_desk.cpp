@@ -540,7 +540,7 @@ void TestVisitorDesk::doorNoticeTellsADoorShutForAnEndedClient()
     const QRegularExpression told(QStringLiteral(
         "^The door on output 1 of NVR was left on by another client of this data folder that ended: this client "
         "switched it off at \\d\\d:\\d\\d:\\d\\d\\.$"));
-    desk.page->onEndedClientsOutputSwitchedOff(QStringLiteral("1"), 1);
+    emit CCommon::Instance()->signalEndedClientsOutputSwitchedOff(QStringLiteral("1"), 1);
     QVERIFY(notice->isVisibleTo(desk.page.get()));
     QVERIFY2(told.match(notice->text()).hasMatch(), qPrintable(notice->text()));
 
@@ -550,7 +550,7 @@ void TestVisitorDesk::doorNoticeTellsADoorShutForAnEndedClient()
     QCOMPARE(lines.first(), QStringLiteral("The door is driven by the device named \"NVR\", and no device has that name."));
     QVERIFY2(told.match(lines.last()).hasMatch(), qPrintable(lines.last()));
     // A device the client no longer knows is named by its id.
-    desk.page->onEndedClientsOutputSwitchedOff(QStringLiteral("9"), 2);
+    emit CCommon::Instance()->signalEndedClientsOutputSwitchedOff(QStringLiteral("9"), 2);
     QVERIFY2(notice->text().contains(QStringLiteral("The door on output 2 of device 9 was left on")), qPrintable(notice->text()));
 }
 
