@@ -290,9 +290,9 @@ void CCommon::handlePumped(QueuedNotice &&entry)
     case CMD_GET_DEVICE_INFO:
         // The door's own question: its answer is no page's (a page takes a
         // device-information reply for an edited device, and closes its windows).
-        if (m_queries.answered(notice->deviceId.toInt())) {
+        if (const DeviceQueries::Reply reply = m_queries.answered(notice->deviceId.toInt()); reply.door) {
             toldToPages = false;
-            m_requests.deviceAnswered(notice->deviceId, notice->result == 1, notice->userName);
+            m_requests.deviceAnswered(notice->deviceId, reply.proves && notice->result == 1, notice->userName);
         }
         break;
     case CMD_LOGIN:

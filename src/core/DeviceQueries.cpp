@@ -1,21 +1,24 @@
 #include "core/DeviceQueries.h"
 
+#include <algorithm>
+
 void DeviceQueries::posted(int deviceId, bool afterOff)
 {
-    std::deque<bool> &unanswered = m_unanswered[deviceId];
-    unanswered.push_back(afterOff);
+    std::deque<Asked> &unanswered = m_unanswered[deviceId];
+    const bool behindPage = std::find(unanswered.begin(), unanswered.end(), Asked::ByPage) != unanswered.end();
+    unanswered.push_back(!afterOff ? Asked::ByPage : behindPage ? Asked::AfterOffBehindPage : Asked::AfterOff);
     if (unanswered.size() > kUnansweredKept)
         unanswered.pop_front();
 }
 
-bool DeviceQueries::answered(int deviceId)
+DeviceQueries::Reply DeviceQueries::answered(int deviceId)
 {
     const auto device = m_unanswered.find(deviceId);
     if (device == m_unanswered.end() || device->empty())
-        return false;
-    const bool afterOff = device->front();
+        return {};
+    const Asked asked = device->front();
     device->pop_front();
     if (device->empty())
         m_unanswered.erase(device);
-    return afterOff;
+    return {asked != Asked::ByPage, asked == Asked::AfterOff};
 }
