@@ -27,6 +27,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include "FileAge.h"
+
 #include <QtTest>
 
 // Named, not anonymous: the cases of this folder are compiled together.
@@ -739,11 +741,7 @@ void TestAlarmOutputs::killedClientsDoorShutsWhileThisOneRuns()
     for (const QString &mark : qAsConst(marks))
         killedMarks.removeAll(mark);
     QCOMPARE(killedMarks.size(), 1);
-    QFile lease(killedMarks.first());
-    QVERIFY(lease.open(QIODevice::ReadWrite));
-    QVERIFY(lease.setFileTime(QDateTime::currentDateTime().addMSecs(-SwitchedOnOutputs::kLeaseBoundMs - 2000),
-                              QFileDevice::FileModificationTime));
-    lease.close();
+    QVERIFY(ageFileBy(killedMarks.first(), SwitchedOnOutputs::kLeaseBoundMs + 2000));
     // The lease timer's next round, with no login or start.
     QTRY_VERIFY_WITH_TIMEOUT((m_fixture->settle(), recorderSwitches().endsWith(Switch{0, true})), 15000);
     QCOMPARE(shut.count(), 1);

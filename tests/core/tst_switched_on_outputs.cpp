@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include "FileAge.h"
+
 #include <QtTest>
 
 // Named, not anonymous: the cases of this folder are compiled together.
@@ -35,9 +37,7 @@ bool writeAll(const QString &fileName, const QByteArray &bytes)
 // The file last written that many seconds ago: a lease no longer renewed.
 bool ageFile(const QString &fileName, int seconds)
 {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadWrite)
-           && file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime);
+    return ageFileBy(fileName, qint64(seconds) * 1000);
 }
 
 // The leases of the clients marked running beside the record.

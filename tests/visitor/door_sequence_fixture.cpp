@@ -1,5 +1,6 @@
 #include "door_sequence_fixture.h"
 
+#include "FileAge.h"
 #include "desk_fixture.h"
 #include "visitor_fixture.h"
 
@@ -833,10 +834,7 @@ private:
     void leaseRunsOut(SecondClient *killed)
     {
         // Its last renewal as far back as the bound and more, on the file system's clock.
-        QFile lease(killed->lease());
-        if (lease.open(QIODevice::ReadWrite))
-            lease.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime);
-        lease.close();
+        ageFileBy(killed->lease(), 600 * 1000);
         // The lease timer's round of this client.
         CCommon::Instance()->takeOverEndedClients();
         m_fixture.simulator().settle();
