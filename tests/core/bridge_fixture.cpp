@@ -1,6 +1,9 @@
 #include "bridge_fixture.h"
 
 #include "core/GlobalDataCenter.h"
+#include "db/PlanViewDatabase.h"
+#include "db/PresetPointDatabase.h"
+#include "db/SourceDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,4 +161,21 @@ QList<QJsonObject> BridgeFixture::requests(int code)
             matching.append(request);
     }
     return matching;
+}
+
+bool BridgeFixture::storeDevice(const DEVICE &device)
+{
+    SourceDatabase source;
+    if (!source.connectSqlite() || !source.createTable() || !source.addDevice(device))
+        return false;
+    source.disconnectSqlite();
+    PlanViewDatabase plans;
+    if (!plans.connectSqlite() || !plans.createTable())
+        return false;
+    plans.disconnectSqlite();
+    PresetPointDatabase presets;
+    if (!presets.connectSqlite() || !presets.createTable())
+        return false;
+    presets.disconnectSqlite();
+    return true;
 }

@@ -43,6 +43,9 @@ public:
     // The site's first encoder as device 1 with channels 1..count (ids 100 + n),
     // each named `name` and its number.
     void addFirstEncoder(int count, const QString &name);
+    // The device stored as the device list stores it, with the view-plan and
+    // preset stores a deletion reads beside it.
+    static bool storeDevice(const DEVICE &device);
     // Logs the devices in and delivers their answers; true when device 1 is online.
     bool logIn();
 

@@ -1,9 +1,6 @@
 #include "players_fixture.h"
 
 #include "TestDataFolder.h"
-#include "db/PlanViewDatabase.h"
-#include "db/PresetPointDatabase.h"
-#include "db/SourceDatabase.h"
 #include "db/SqlNlogDatabase.h"
 #include "playback/DownloadFinishedWidget.h"
 #include "resource/HasManageDeviceWidget.h"
@@ -37,7 +34,6 @@ PlayersFixture::~PlayersFixture()
 
 bool PlayersFixture::storeRecorder()
 {
-    SourceDatabase source;
     DEVICE recorder;
     if (!bridge()->getDevice(&recorder, 1))
         return false;
@@ -48,18 +44,7 @@ bool PlayersFixture::storeRecorder()
         recorder.vedioInNum = channels.size();
         bridge()->modifyDevice(1, recorder);
     }
-    if (!source.connectSqlite() || !source.createTable() || !source.addDevice(recorder))
-        return false;
-    source.disconnectSqlite();
-    PlanViewDatabase plans;
-    if (!plans.connectSqlite() || !plans.createTable())
-        return false;
-    plans.disconnectSqlite();
-    PresetPointDatabase presets;
-    if (!presets.connectSqlite() || !presets.createTable())
-        return false;
-    presets.disconnectSqlite();
-    return true;
+    return BridgeFixture::storeDevice(recorder);
 }
 
 bool PlayersFixture::deleteRecorderInDeviceList()

@@ -10,9 +10,6 @@
 
 #include "visitor/AccessOperatorWidget.h"
 #include "core/CCommon.h"
-#include "db/PlanViewDatabase.h"
-#include "db/PresetPointDatabase.h"
-#include "db/SourceDatabase.h"
 #include "resource/DeviceDeletion.h"
 #include "visitor/DoorOutput.h"
 #include "visitor/LinkDoubt.h"
@@ -51,20 +48,8 @@ struct ScriptStep
 bool deleteRecorder(VisitorFixture &fixture)
 {
     DEVICE recorder;
-    if (!fixture.bridge()->getDevice(&recorder, 1))
+    if (!fixture.bridge()->getDevice(&recorder, 1) || !BridgeFixture::storeDevice(recorder))
         return false;
-    SourceDatabase source;
-    if (!source.connectSqlite() || !source.createTable() || !source.addDevice(recorder))
-        return false;
-    source.disconnectSqlite();
-    PlanViewDatabase plans;
-    if (!plans.connectSqlite() || !plans.createTable())
-        return false;
-    plans.disconnectSqlite();
-    PresetPointDatabase presets;
-    if (!presets.connectSqlite() || !presets.createTable())
-        return false;
-    presets.disconnectSqlite();
     return DeviceDeletion::deleteDevices({1});
 }
 
