@@ -276,13 +276,32 @@ bool RecorderSearchSession::endedHold(const Query &later) const
 
 void RecorderSearchSession::endOldestEnded(int channel)
 {
-    const auto oldest = std::find_if(m_ended.begin(), m_ended.end(),
-                                     [channel](const Query &ended) { return ended.channel == channel && !ended.over; });
-    if (oldest == m_ended.end())
+    std::vector<quint64> groups;
+    for (const Query &ended : m_ended) {
+        if (ended.channel == channel && !ended.over
+            && std::find(groups.begin(), groups.end(), ended.endGroup) == groups.end())
+            groups.push_back(ended.endGroup);
+    }
+    if (groups.empty())
         return;
-    const quint64 group = oldest->endGroup;
+    int owed = 0;
+    for (quint64 group : groups) {
+        const int groupOwes = m_endsOwedByGroup.take(group);
+        owed += groupOwes > 0 ? groupOwes : 1;
+    }
+    // Several groups: the end may have been any one's, so none is taken as
+    // over; together they owe one end fewer.
+    const quint64 merged = groups.size() == 1 ? groups.front() : m_nextEndGroup++;
+    if (--owed > 0) {
+        m_endsOwedByGroup.insert(merged, owed);
+        for (Query &ended : m_ended) {
+            if (std::find(groups.begin(), groups.end(), ended.endGroup) != groups.end())
+                ended.endGroup = merged;
+        }
+        return;
+    }
     for (Query &ended : m_ended) {
-        if (ended.endGroup == group)
+        if (std::find(groups.begin(), groups.end(), ended.endGroup) != groups.end())
             ended.over = true;
     }
 }

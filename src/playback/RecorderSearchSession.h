@@ -86,6 +86,7 @@
 
 #include "playback/SearchSpan.h"
 
+#include <QHash>
 #include <QList>
 #include <QtGlobal>
 
@@ -285,7 +286,8 @@ private:
     // Every unfinished ended query of its channel asks its kind over a span
     // that holds its own: whichever's an answer is, its records are its own.
     bool endedHold(const Query &later) const;
-    // An end taken for the channel's oldest unfinished ended query.
+    // An end of no query of this connection: one of the channel's unfinished
+    // ended queries', whichever (they answer in no order among themselves).
     void endOldestEnded(int channel);
     Query *findSent(QueryId query);
     const Query *findSent(QueryId query) const;
@@ -334,4 +336,7 @@ private:
     // until an end is taken for them.
     std::deque<Query> m_ended;
     quint64 m_nextEndGroup = 1;
+    // Ends a group of ended queries still owes, where more than one (one
+    // when not listed): groups merged by an end that may have been any one's.
+    QHash<quint64, int> m_endsOwedByGroup;
 };

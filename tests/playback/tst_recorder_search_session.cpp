@@ -200,6 +200,11 @@ void TestRecorderSearchSession::roads_data()
     QTest::newRow("an ended connection's query beside one of other types: the end can't be told, the late answer fills nothing")
         << "ask 1; drop; ask 1 motion; end 1; batch 1; end 1"
         << QStringList{"send q1", "send q2", "q2 end, untold", "release ch1", "- batch", "- end"};
+    // Among themselves too: a late end may be either's, so neither is over,
+    // and a batch of the first still fills no window of other types.
+    QTest::newRow("two ended queries, one late end: either's, the other's batch fills nothing")
+        << "ask 1; ask 1 day 2; drop; end 1; ask 1 motion; batch 1; end 1"
+        << QStringList{"send q1", "send q2", "- end", "send q3", "- batch", "q3 end, untold", "release ch1"};
     QTest::newRow("an ended connection's query beside one of the same types: whole at the one end")
         << "ask 1; drop; ask 1; batch 1; end 1"
         << QStringList{"send q1", "send q2", "- batch, also q2", "q2 end", "release ch1"};
