@@ -90,6 +90,7 @@
 #include <QtGlobal>
 
 #include <deque>
+#include <map>
 #include <vector>
 
 class RecorderSearchSession
@@ -100,6 +101,9 @@ public:
     static constexpr qint64 kGiveUpMs = 61000;
     // How many of the records a query takes are kept to tell a later answer by.
     static constexpr size_t kTakenKept = 64;
+    // How far before the spans still due a marker looks when no record it
+    // could tell by is known.
+    static constexpr qint64 kFallbackMarkerLeadS = 1800;
 
     // What to post now, in this order: the releases (502) of these channels,
     // then the searches (501) of these queries. And the wanted queries given
@@ -113,6 +117,18 @@ public:
         // older query's (their answer may have been whole), or whose records
         // may have come carried by an older query of another kind.
         QList<QueryId> givenUpEndTaken;
+        // Queries the session adds, shown nowhere, to tell where the answers
+        // of earlier queries end: of `kind` over `span`, posted like the
+        // search `forQuery` (same device, channel and stream). Their ids are
+        // among searches, in their place.
+        struct Marker
+        {
+            QueryId id = 0;
+            QueryId forQuery = 0;
+            SearchSpan span;
+            int kind = 0;
+        };
+        QList<Marker> markers;
         bool isEmpty() const { return releases.isEmpty() && searches.isEmpty() && givenUp.isEmpty(); }
         void append(const Posts &later);
     };
@@ -266,6 +282,19 @@ private:
         std::vector<quint64> owed;
         // Of an ended connection: those sharing one end still owed.
         quint64 endGroup = 0;
+        // Added by the session to tell the answers ahead of it from those
+        // after it (an order marker); shown nowhere.
+        bool marker = false;
+        // The marker's own answer came: everything ahead of it is over.
+        bool markerSeen = false;
+    };
+    // A record an answer of the channel listed, and the kind of the query
+    // that took it.
+    struct Known
+    {
+        quint64 hash = 0;
+        SearchSpan covers;
+        int kind = 0;
     };
 
     // Whether every record of the batch meets the span: it may be the
@@ -276,7 +305,7 @@ private:
     // queries (none when it can't be).
     std::vector<int> endedKindsFor(int channel, const RecordAttribute *records, int count, qint64 nowMs);
     Answer batchOfEndedOrNot(int channel, const RecordAttribute *records, int count, const std::vector<int> &kinds,
-                             qint64 nowMs);
+                             qint64 nowMs, const Posts &earlier);
     // An end on a channel where an ended connection's query is unfinished.
     // An end beside an ended connection's unfinished query leaves the owner
     // whole whoever's end it was.
@@ -321,6 +350,29 @@ private:
     void finishStep(qint64 nowMs, Posts *posts);
     // Forgets the queries that are over and released.
     void forgetFinished();
+    // Sends an order marker ahead of a held query: a query over a moment
+    // that no span still due on the channel meets, where the channel
+    // recorded, so that the first batch with a record there that meets none
+    // of them tells where their answers end. False when there is none.
+    bool sendMarker(const Query &held, qint64 nowMs, Posts *posts);
+    // Whether a query of the channel still due asks a span that meets this one.
+    bool meetsAnyDue(int channel, const SearchSpan &span) const;
+    // The oldest marker of the channel not over whose answer has not come
+    // yet, with an order above `after`.
+    Query *pendingMarker(int channel, quint64 after = 0);
+    // Whether the record proves the marker's answer begun: one in its span
+    // that meets no other query of the channel.
+    bool provesMarker(const Query &marker, const RecordAttribute &record) const;
+    // The marker's answer came: those ahead of it are over, and the doubts
+    // their answers cast on those after it are gone.
+    void markerReached(Query &marker, Posts *posts);
+    // The marker is over without its answer: those after it can't be told.
+    void markerLost(const Query &marker);
+    // The order from which queries of the channel are no candidates for an
+    // answer the owner gets: those behind a marker still to answer, or all
+    // later ones for a marker that answered.
+    quint64 candidateLimit(const Query &owner);
+    void remember(int channel, const Known &known);
 
     qint64 m_giveUpMs;
     QueryId m_nextId = 1;
@@ -334,4 +386,6 @@ private:
     // until an end is taken for them.
     std::deque<Query> m_ended;
     quint64 m_nextEndGroup = 1;
+    // Records each channel listed, to send markers over; the latest last.
+    std::map<int, std::deque<Known>> m_known;
 };
