@@ -49,13 +49,16 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     }
     Answer result;
     if (!end && records) {
-        // The first batch with a marker's record is its answer: the recorder
-        // is past every query ahead of it.
-        if (Query *marker = pendingMarker(channel)) {
+        // The first batch with a record only a marker can list is its
+        // answer: the recorder is past every query ahead of it.
+        Query *reached = nullptr;
+        for (Query *marker = pendingMarker(channel); marker; marker = pendingMarker(channel, marker->order)) {
             if (std::any_of(records, records + count,
                             [this, marker](const RecordAttribute &record) { return provesMarker(*marker, record); }))
-                markerReached(*marker, &result.posts);
+                reached = marker;
         }
+        if (reached)
+            markerReached(*reached, &result.posts);
     }
     if (!end) {
         // A late answer of an ended connection comes in no order with this
