@@ -111,10 +111,8 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     if (!end && !records) {
         // Records that could not be kept: the window of whichever query they
         // belong to lacks them.
-        const quint64 limit = candidateLimit(*owner);
         for (Query &query : m_sent) {
-            if (query.channel == channel && !query.over && query.order >= owner->order
-                && (query.order < limit || query.order == owner->order)) {
+            if (query.channel == channel && !query.over && query.order >= owner->order) {
                 query.untold = true;
                 query.endSinceUntold = false;
             }
@@ -153,11 +151,20 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         // A later shown query keeps the records that meet its span when
         // whichever query the batch is of asks its types: they are its own.
         for (Query &later : m_sent) {
-            if (later.channel != channel || later.over || later.order <= owner->order || later.order >= limit
+            if (later.channel != channel || later.over || later.order <= owner->order
                 || (later.interest != Interest::Wanted && later.interest != Interest::GivenUp)
                 || !std::any_of(records, records + count,
                                 [&later](const RecordAttribute &record) { return later.span.meets(record); }))
                 continue;
+            if (later.order >= limit) {
+                // Behind a marker still to answer the batch is kept by none;
+                // should the marker never answer, it may have been this one's.
+                if (mayBeOf(later.span, records, count)) {
+                    later.untold = true;
+                    later.endSinceUntold = false;
+                }
+                continue;
+            }
             if (!kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [&later](int kind) { return kind == later.kind; })) {
                 result.alsoFor.append(later.id);
             } else if (mayBeOf(later.span, records, count)) {
@@ -172,13 +179,13 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         settleUntold(*owner);
         result.untold = result.query != 0 && (owner->untold || (endMaybeEnded && !wholeEither));
         // It may have been a later one's: the recorder may have dropped this
-        // one (a release it honoured) or lost its end. Not one behind a
-        // marker still to answer: the marker's answer comes first.
+        // one (a release it honoured) or lost its end. None behind a marker
+        // is told whole by it: the marker's answer comes first.
         const quint64 limit = candidateLimit(*owner);
         for (Query &later : m_sent) {
-            if (later.channel != channel || later.over || later.order <= owner->order || later.order >= limit)
+            if (later.channel != channel || later.over || later.order <= owner->order)
                 continue;
-            if (!later.toldWhole && endHoldsFor(*owner, later) && endedHold(later)) {
+            if (later.order < limit && !later.toldWhole && endHoldsFor(*owner, later) && endedHold(later)) {
                 later.toldWhole = true;
                 result.wholeAlso.append(later.id);
             }
@@ -353,9 +360,16 @@ RecorderSearchSession::Answer RecorderSearchSession::batchOfEndedOrNot(int chann
         for (Query &query : m_sent) {
             if (query.channel != channel || query.over || query.order < owner->order)
                 continue;
-            // Nothing is a later query's before the marker ahead of it answered.
-            if (query.order >= limit && query.order > owner->order)
+            // Nothing is a later query's before the marker ahead of it
+            // answered; should it never answer, it may have been.
+            if (query.order >= limit && query.order > owner->order) {
+                if ((!records || mayBeOf(query.span, records, count))
+                    && (query.interest == Interest::Wanted || query.interest == Interest::GivenUp)) {
+                    query.untold = true;
+                    query.endSinceUntold = false;
+                }
                 continue;
+            }
             // It may be this one's answer: none is given up while the recorder is busy.
             query.waitingSinceMs = nowMs;
             query.timedOut = false;
@@ -501,16 +515,9 @@ bool RecorderSearchSession::endUncertain(QueryId query) const
     const Query *sent = findSent(query);
     if (!sent || sent->interest != Interest::Wanted || sent->over || sent->toldWhole)
         return false;
-    // Those ahead of a marker are told by its answer.
-    quint64 markerOrder = 0;
-    for (const Query &older : m_sent) {
-        if (older.channel == sent->channel && older.marker && !older.over && older.order < sent->order)
-            markerOrder = older.order;
-    }
     return sent->endMaybeTaken || hasUnfinishedEnded(sent->channel)
-           || std::any_of(m_sent.begin(), m_sent.end(), [sent, markerOrder](const Query &older) {
-                  return older.channel == sent->channel && older.order < sent->order && older.order >= markerOrder
-                         && endUnsure(older) && !older.over;
+           || std::any_of(m_sent.begin(), m_sent.end(), [sent](const Query &older) {
+                  return older.channel == sent->channel && older.order < sent->order && endUnsure(older) && !older.over;
               });
 }
 
