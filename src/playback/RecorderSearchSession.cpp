@@ -206,9 +206,9 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                 ended.waitingSinceMs = nowMs;
             }
         }
+        // A marker that ends unseen (nothing recorded there) is told like
+        // any query: an end after it is the next one's, else it waits.
         owner->over = true;
-        if (owner->marker && !owner->markerSeen)
-            markerLost(*owner);
         if (endMaybeEnded) {
             // The end may have been the ended query's: the owner's own rest
             // may still come, told from later answers as an ended query's is.
