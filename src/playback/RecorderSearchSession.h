@@ -46,6 +46,17 @@
 // later query of its kind owes the records of its span among them (its own
 // answer lists them before its end), so an end before they came again is
 // not that one's.
+// Where a query would be held so, an order marker goes out ahead of it
+// instead: a query shown nowhere over two seconds that meet no span still due
+// on the channel nor the held one's (where a record of the channel is known,
+// else a little before those spans). The first batch with a record there
+// that meets no other query's span is the marker's answer: every query ahead
+// of it is over, what came before was theirs, and what follows the marker's
+// end is the next query's, whole at its own end. Until then a batch is kept
+// by none behind the marker, and those whose span all its records meet can't
+// be told whole; should the marker be given up, or passed by records of a
+// later query, they stay so. A marker whose end comes with nothing recorded
+// in its span is told like any query.
 // The unfinished queries of an ended connection are a source of answers
 // with no order: a batch that may be theirs proves nothing of this
 // connection's order, and fills a shown window only with records of its
