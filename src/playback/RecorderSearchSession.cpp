@@ -127,13 +127,14 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         }
         // The recorder may be past this query already (it honoured a
         // release, or its end was lost): the batch may be that of any query
-        // of the channel from here on whose span all its records meet, up to
-        // a marker still to answer.
+        // of the channel from here on whose span all its records meet (behind
+        // a marker still to answer too, should its answer never come), but
+        // none behind that marker keeps it.
         const quint64 limit = candidateLimit(*owner);
         std::vector<int> kinds;
         for (const Query &query : m_sent) {
             if (query.channel == channel && !query.over && query.order >= owner->order
-                && (query.order < limit || query.order == owner->order) && mayBeOf(query.span, records, count))
+                && mayBeOf(query.span, records, count))
                 kinds.push_back(query.kind);
         }
         result.mayBeLater = std::any_of(m_sent.begin(), m_sent.end(), [channel, &owner, limit, records, count](const Query &later) {
