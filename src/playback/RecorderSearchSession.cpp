@@ -622,8 +622,6 @@ void RecorderSearchSession::finish(Query &query, Posts *posts)
 
 void RecorderSearchSession::stopWaitingFor(Query &query, Posts *posts)
 {
-    if (query.marker && !query.markerSeen)
-        markerLost(query);
     if (query.interest == Interest::Replaced) {
         query.interest = Interest::Abandoned;
     } else if (query.interest == Interest::Wanted) {
@@ -854,18 +852,6 @@ void RecorderSearchSession::markerReached(Query &marker, Posts *posts)
         query.answered = false;
         if (!endedUnfinished) {
             query.untold = false;
-            query.endSinceUntold = false;
-        }
-    }
-}
-
-void RecorderSearchSession::markerLost(const Query &marker)
-{
-    // Its answer never proved where the earlier answers ended: what came
-    // may have been of those after it.
-    for (Query &query : m_sent) {
-        if (query.channel == marker.channel && !query.over && query.order > marker.order) {
-            query.untold = true;
             query.endSinceUntold = false;
         }
     }

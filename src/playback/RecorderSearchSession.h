@@ -54,9 +54,10 @@
 // of it is over, what came before was theirs, and what follows the marker's
 // end is the next query's, whole at its own end. Until then a batch is kept
 // by none behind the marker, and those whose span all its records meet can't
-// be told whole; should the marker be given up, or passed by records of a
-// later query, they stay so. A marker whose end comes with nothing recorded
-// in its span is told like any query.
+// be told whole, and an end taken for a query ahead leaves their ends unsure;
+// should the marker be given up, or passed by records of a later query, they
+// stay so. A marker whose end comes with nothing recorded in its span is told
+// like any query.
 // The unfinished queries of an ended connection are a source of answers
 // with no order: a batch that may be theirs proves nothing of this
 // connection's order, and fills a shown window only with records of its
@@ -377,8 +378,6 @@ private:
     // The marker's answer came: those ahead of it are over, and the doubts
     // their answers cast on those after it are gone.
     void markerReached(Query &marker, Posts *posts);
-    // The marker is over without its answer: those after it can't be told.
-    void markerLost(const Query &marker);
     // The order from which queries of the channel are no candidates for an
     // answer the owner gets: those behind a marker still to answer, or all
     // later ones for a marker that answered.
