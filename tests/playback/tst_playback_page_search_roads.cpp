@@ -104,11 +104,6 @@ EarlierAndLaterSpans TestPlaybackPageSearchRoads::cancelAndSearchAgain(int cance
 
 namespace {
 
-QString heldText()
-{
-    return QStringLiteral("Waiting for the device to end the cancelled search...");
-}
-
 QString ownEndText()
 {
     return QStringLiteral("Waiting for the device to end this search after an earlier one...");
@@ -248,21 +243,23 @@ void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFr
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 600000, 1);
     m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
     searchInPanel({1}, spans.begin, spans.end);
-    QVERIFY(m_page->records().queryWaits(1));
-    QCOMPARE(m_page->busyOverlay()->text(), heldText());
-    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502}));
-
-    // The cancelled query of channel 1 ends; the held one goes out.
-    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 5; }, 10000));
-    QCOMPARE(m_page->busyOverlay()->text(), QStringLiteral("Searching..."));
-    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    // It goes out at once, behind an order marker that the far-off answer
+    // is the marker's.
+    QVERIFY(!m_page->records().queryWaits(1));
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 501}));
     const qint64 sentAt = qint64(BridgeFixture::requests(501).last().value("time").toDouble());
-    QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 70000, 500));
+    QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 80000, 500));
+    // Given up a minute after its request or the channel's last answer (the
+    // cancelled one's, five seconds on), not after the click.
     const qint64 waited = qint64(VellixSim_now()) - sentAt;
-    QVERIFY2(waited >= RecorderSearchSession::kGiveUpMs && waited <= RecorderSearchSession::kGiveUpMs + 1000,
+    QVERIFY2(waited >= RecorderSearchSession::kGiveUpMs && waited <= RecorderSearchSession::kGiveUpMs + 6000,
              qPrintable(QString::number(waited)));
-    QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
-    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 502}));
+    // The one end that came, taken for the cancelled query's, may have been
+    // its own (the marker's answer lost with its end): the window says so.
+    QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(),
+             QStringLiteral("The device's answer could not be told from an earlier search's: "
+                            "what is shown may be incomplete!"));
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 501, 502}));
 }
 
 void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole_data()
