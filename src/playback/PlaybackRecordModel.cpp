@@ -122,6 +122,11 @@ PlaybackRecordModel::Requests PlaybackRecordModel::requestsOf(int deviceId,
         if (window > 0 && m_bindings.contains(window)) {
             m_bindings[window].connection = connection;
             requests.searches.append(m_bindings.value(window));
+            continue;
+        }
+        for (const RecorderSearchSession::Posts::Marker &marker : posts.markers) {
+            if (marker.id == query)
+                requests.searches.append(markerBinding(deviceId, marker, connection));
         }
     }
     for (RecorderSearchSession::QueryId query : posts.givenUp) {
@@ -181,6 +186,28 @@ PlaybackRecordModel::Requests PlaybackRecordModel::addQuery(const Binding &bindi
         binding.channel, SearchSpan::between(bound.beginTime, bound.endTime), m_clock(), &posts, kindOf(bound));
     m_windowOfQuery.insert(qMakePair(binding.deviceId, query), binding.wndIndex);
     return requestsOf(binding.deviceId, posts);
+}
+
+PlaybackRecordModel::Binding PlaybackRecordModel::markerBinding(int deviceId,
+                                                                const RecorderSearchSession::Posts::Marker &marker,
+                                                                int connection) const
+{
+    // Asked on the held search's channel and stream; bound to no window, so
+    // its answer is kept nowhere.
+    Binding asked = m_bindings.value(m_windowOfQuery.value(qMakePair(deviceId, marker.forQuery)));
+    asked.wndIndex = 0;
+    asked.searchKey.clear();
+    asked.searchDone = false;
+    asked.connection = connection;
+    for (auto kind = m_kinds.constBegin(); kind != m_kinds.constEnd(); ++kind) {
+        if (kind.value() == marker.kind) {
+            asked.recordClass = kind.key().first;
+            asked.cardNumber = kind.key().second;
+        }
+    }
+    asked.beginTime = QDateTime::fromSecsSinceEpoch(marker.span.from);
+    asked.endTime = QDateTime::fromSecsSinceEpoch(marker.span.to);
+    return asked;
 }
 
 int PlaybackRecordModel::kindOf(const Binding &binding)

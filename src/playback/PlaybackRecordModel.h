@@ -198,6 +198,8 @@ private:
     int keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count, Source source);
     // Queries that ask the same record types share a number.
     int kindOf(const Binding &binding);
+    // The search the page posts for an order marker the session added.
+    Binding markerBinding(int deviceId, const RecorderSearchSession::Posts::Marker &marker, int connection) const;
     RecorderSearchSession &sessionOf(int deviceId);
     // The (device, channel) releases and bound searches of one session's
     // posts; the searches among them go out now, on the recorder's current

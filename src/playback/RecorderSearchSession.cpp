@@ -1,6 +1,7 @@
 #include "playback/RecorderSearchSession.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 void RecorderSearchSession::Posts::append(const Posts &later)
@@ -10,6 +11,7 @@ void RecorderSearchSession::Posts::append(const Posts &later)
             releases.append(channel);
     }
     searches.append(later.searches);
+    markers.append(later.markers);
     givenUp.append(later.givenUp);
     givenUpEndTaken.append(later.givenUpEndTaken);
 }
@@ -45,14 +47,26 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         for (int i = 0; i < count; ++i)
             query.owed.erase(std::remove(query.owed.begin(), query.owed.end(), hashOf(records[i])), query.owed.end());
     }
+    Answer result;
+    if (!end && records) {
+        // The first batch with a record only a marker can list is its
+        // answer: the recorder is past every query ahead of it.
+        Query *reached = nullptr;
+        for (Query *marker = pendingMarker(channel); marker; marker = pendingMarker(channel, marker->order)) {
+            if (std::any_of(records, records + count,
+                            [this, marker](const RecordAttribute &record) { return provesMarker(*marker, record); }))
+                reached = marker;
+        }
+        if (reached)
+            markerReached(*reached, &result.posts);
+    }
     if (!end) {
         // A late answer of an ended connection comes in no order with this
         // one's: a batch that may be its proves nothing of this order.
         const std::vector<int> endedKinds = endedKindsFor(channel, records, count, nowMs);
         if (!endedKinds.empty())
-            return batchOfEndedOrNot(channel, records, count, endedKinds, nowMs);
+            return batchOfEndedOrNot(channel, records, count, endedKinds, nowMs, result.posts);
     }
-    Answer result;
     if (!end && records)
         passBefore(channel, records, count, &result.posts);
     const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
@@ -113,15 +127,18 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         }
         // The recorder may be past this query already (it honoured a
         // release, or its end was lost): the batch may be that of any query
-        // of the channel from here on whose span all its records meet.
+        // of the channel from here on whose span all its records meet (behind
+        // a marker still to answer too, should its answer never come), but
+        // none behind that marker keeps it.
+        const quint64 limit = candidateLimit(*owner);
         std::vector<int> kinds;
         for (const Query &query : m_sent) {
             if (query.channel == channel && !query.over && query.order >= owner->order
                 && mayBeOf(query.span, records, count))
                 kinds.push_back(query.kind);
         }
-        result.mayBeLater = std::any_of(m_sent.begin(), m_sent.end(), [channel, &owner, records, count](const Query &later) {
-            return later.channel == channel && !later.over && later.order > owner->order
+        result.mayBeLater = std::any_of(m_sent.begin(), m_sent.end(), [channel, &owner, limit, records, count](const Query &later) {
+            return later.channel == channel && !later.over && later.order > owner->order && later.order < limit
                    && mayBeOf(later.span, records, count);
         });
         const bool ofOwnersKind =
@@ -130,6 +147,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
             const qint64 last = records[i].endTime() > records[i].startTime() ? records[i].endTime() - 1
                                                                                : records[i].startTime();
             owner->taken.push_back({hashOf(records[i]), SearchSpan{records[i].startTime(), last}});
+            remember(channel, {owner->taken.back().hash, owner->taken.back().covers, owner->kind});
         }
         // A later shown query keeps the records that meet its span when
         // whichever query the batch is of asks its types: they are its own.
@@ -139,6 +157,15 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                 || !std::any_of(records, records + count,
                                 [&later](const RecordAttribute &record) { return later.span.meets(record); }))
                 continue;
+            if (later.order >= limit) {
+                // Behind a marker still to answer the batch is kept by none;
+                // should the marker never answer, it may have been this one's.
+                if (mayBeOf(later.span, records, count)) {
+                    later.untold = true;
+                    later.endSinceUntold = false;
+                }
+                continue;
+            }
             if (!kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [&later](int kind) { return kind == later.kind; })) {
                 result.alsoFor.append(later.id);
             } else if (mayBeOf(later.span, records, count)) {
@@ -153,11 +180,13 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         settleUntold(*owner);
         result.untold = result.query != 0 && (owner->untold || (endMaybeEnded && !wholeEither));
         // It may have been a later one's: the recorder may have dropped this
-        // one (a release it honoured) or lost its end.
+        // one (a release it honoured) or lost its end. None behind a marker
+        // is told whole by it: the marker's answer comes first.
+        const quint64 limit = candidateLimit(*owner);
         for (Query &later : m_sent) {
             if (later.channel != channel || later.over || later.order <= owner->order)
                 continue;
-            if (!later.toldWhole && endHoldsFor(*owner, later) && endedHold(later)) {
+            if (later.order < limit && !later.toldWhole && endHoldsFor(*owner, later) && endedHold(later)) {
                 later.toldWhole = true;
                 result.wholeAlso.append(later.id);
             }
@@ -178,6 +207,8 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                 ended.waitingSinceMs = nowMs;
             }
         }
+        // A marker that ends unseen (nothing recorded there) is told like
+        // any query: an end after it is the next one's, else it waits.
         owner->over = true;
         if (endMaybeEnded) {
             // The end may have been the ended query's: the owner's own rest
@@ -337,16 +368,28 @@ std::vector<int> RecorderSearchSession::endedKindsFor(int channel, const RecordA
 
 RecorderSearchSession::Answer RecorderSearchSession::batchOfEndedOrNot(int channel, const RecordAttribute *records,
                                                                        int count, const std::vector<int> &endedKinds,
-                                                                       qint64 nowMs)
+                                                                       qint64 nowMs, const Posts &earlier)
 {
     Answer result;
+    result.posts = earlier;
     std::vector<int> kinds = endedKinds;
     const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
                                     [channel](const Query &query) { return query.channel == channel && !query.over; });
     if (owner != m_sent.end()) {
+        const quint64 limit = candidateLimit(*owner);
         for (Query &query : m_sent) {
             if (query.channel != channel || query.over || query.order < owner->order)
                 continue;
+            // Nothing is a later query's before the marker ahead of it
+            // answered; should it never answer, it may have been.
+            if (query.order >= limit && query.order > owner->order) {
+                if ((!records || mayBeOf(query.span, records, count))
+                    && (query.interest == Interest::Wanted || query.interest == Interest::GivenUp)) {
+                    query.untold = true;
+                    query.endSinceUntold = false;
+                }
+                continue;
+            }
             // It may be this one's answer: none is given up while the recorder is busy.
             query.waitingSinceMs = nowMs;
             query.timedOut = false;
@@ -358,6 +401,7 @@ RecorderSearchSession::Answer RecorderSearchSession::batchOfEndedOrNot(int chann
         // kind and span. Else its answer can't be told whole.
         for (Query &query : m_sent) {
             if (query.channel != channel || query.over || query.order < owner->order
+                || (query.order >= limit && query.order > owner->order)
                 || (query.interest != Interest::Wanted && query.interest != Interest::GivenUp))
                 continue;
             if (!records) {
@@ -557,8 +601,15 @@ bool RecorderSearchSession::mustWait(int channel, const SearchSpan &span, int ki
     bool uncertain = false;
     bool waits = false;
     *onlyGivenUp = true;
+    // The answers ahead of a marker not over are told from the later ones
+    // by the marker's answer.
+    quint64 markerOrder = 0;
     for (const Query &query : m_sent) {
-        if (query.channel != channel || query.over)
+        if (query.channel == channel && query.marker && !query.over)
+            markerOrder = query.order;
+    }
+    for (const Query &query : m_sent) {
+        if (query.channel != channel || query.over || query.order < markerOrder)
             continue;
         uncertain = uncertain || endUnsure(query);
         // One of its kind over a span that holds its own answers its records
@@ -654,7 +705,8 @@ void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
         // told from the new query's by its records and its end, as behind any
         // query whose end is unsure.
         bool onlyGivenUp = false;
-        if (mustWait(held->channel, held->span, held->kind, &onlyGivenUp) && !onlyGivenUp) {
+        if (mustWait(held->channel, held->span, held->kind, &onlyGivenUp) && !onlyGivenUp
+            && (!sendMarker(*held, nowMs, posts) || (mustWait(held->channel, held->span, held->kind, &onlyGivenUp) && !onlyGivenUp))) {
             ++held;
             continue;
         }
@@ -692,4 +744,142 @@ RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QL
     Posts posts;
     finishStep(nowMs, &posts);
     return posts;
+}
+
+void RecorderSearchSession::remember(int channel, const Known &known)
+{
+    std::deque<Known> &records = m_known[channel];
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [&known](const Known &record) { return record.hash == known.hash; }),
+                  records.end());
+    records.push_back(known);
+    if (records.size() > kTakenKept)
+        records.pop_front();
+}
+
+bool RecorderSearchSession::meetsAnyDue(int channel, const SearchSpan &span) const
+{
+    const auto meets = [channel, &span](const Query &query) {
+        return query.channel == channel && !query.over && query.span.meets(span);
+    };
+    return std::any_of(m_sent.begin(), m_sent.end(), meets) || std::any_of(m_ended.begin(), m_ended.end(), meets);
+}
+
+bool RecorderSearchSession::sendMarker(const Query &held, qint64 nowMs, Posts *posts)
+{
+    const int channel = held.channel;
+    const Query *last = nullptr;
+    for (const Query &query : m_sent) {
+        if (query.channel == channel && !query.over)
+            last = &query;
+    }
+    // One marker after the last query still due tells them all.
+    if (!last || last->marker)
+        return false;
+    // Two seconds from its start (a recorder may take the end as open),
+    // clear of every span still due and of the held one's: a record there
+    // that meets none of them can only be the marker's, however the recorder
+    // cuts records to the asked span.
+    const auto clear = [this, channel, &held](qint64 from) {
+        const SearchSpan span{from, from + 1};
+        return !held.span.meets(span) && !meetsAnyDue(channel, span);
+    };
+    Query marker;
+    marker.marker = true;
+    marker.channel = channel;
+    bool found = false;
+    const auto known = m_known.find(channel);
+    if (known != m_known.end()) {
+        for (auto record = known->second.rbegin(); record != known->second.rend() && !found; ++record) {
+            if (record->covers.from < std::numeric_limits<qint64>::max() - 1 && clear(record->covers.from)) {
+                marker.span = SearchSpan{record->covers.from, record->covers.from + 1};
+                marker.kind = record->kind;
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        // No record known there: a moment before every span still due, where
+        // the channel most likely recorded too. Should it hold nothing, the
+        // marker tells nothing and the doubt stays.
+        qint64 first = held.span.from;
+        int kind = held.kind;
+        for (const Query &query : m_sent) {
+            if (query.channel == channel && !query.over && query.span.from <= first) {
+                first = query.span.from;
+                kind = query.kind;
+            }
+        }
+        for (const Query &ended : m_ended) {
+            if (ended.channel == channel && !ended.over)
+                first = std::min(first, ended.span.from);
+        }
+        if (first < std::numeric_limits<qint64>::min() + kFallbackMarkerLeadS || !clear(first - kFallbackMarkerLeadS))
+            return false;
+        marker.span = SearchSpan{first - kFallbackMarkerLeadS, first - kFallbackMarkerLeadS + 1};
+        marker.kind = kind;
+    }
+    marker.id = m_nextId++;
+    // Answered to its end into nothing, released then.
+    marker.interest = Interest::Replaced;
+    send(marker, nowMs);
+    Query &sent = m_sent.back();
+    sent.owed.clear();
+    sent.behindAnAnswer = false;
+    posts->searches.append(sent.id);
+    posts->markers.append({sent.id, held.id, sent.span, sent.kind});
+    return true;
+}
+
+RecorderSearchSession::Query *RecorderSearchSession::pendingMarker(int channel, quint64 after)
+{
+    for (Query &query : m_sent) {
+        if (query.channel == channel && query.marker && !query.over && !query.markerSeen && query.order > after)
+            return &query;
+    }
+    return nullptr;
+}
+
+bool RecorderSearchSession::provesMarker(const Query &marker, const RecordAttribute &record) const
+{
+    if (!marker.span.meets(record))
+        return false;
+    const auto apart = [&marker, &record](const Query &query) {
+        return query.channel != marker.channel || query.over || query.id == marker.id || !query.span.meets(record);
+    };
+    return std::all_of(m_sent.begin(), m_sent.end(), apart) && std::all_of(m_ended.begin(), m_ended.end(), apart);
+}
+
+void RecorderSearchSession::markerReached(Query &marker, Posts *posts)
+{
+    marker.markerSeen = true;
+    marker.endMaybeTaken = false;
+    const bool endedUnfinished = hasUnfinishedEnded(marker.channel);
+    for (Query &query : m_sent) {
+        if (query.channel != marker.channel || query.over)
+            continue;
+        if (query.order < marker.order) {
+            finish(query, posts);
+            continue;
+        }
+        if (query.order == marker.order)
+            continue;
+        // What came before was of the queries ahead: their ends and records
+        // were none of these.
+        query.endMaybeTaken = false;
+        query.behindAnAnswer = false;
+        query.answered = false;
+        if (!endedUnfinished) {
+            query.untold = false;
+            query.endSinceUntold = false;
+        }
+    }
+}
+
+quint64 RecorderSearchSession::candidateLimit(const Query &owner)
+{
+    if (owner.marker && owner.markerSeen)
+        return owner.order;
+    const Query *marker = pendingMarker(owner.channel, owner.order);
+    return marker ? marker->order : std::numeric_limits<quint64>::max();
 }

@@ -46,6 +46,18 @@
 // later query of its kind owes the records of its span among them (its own
 // answer lists them before its end), so an end before they came again is
 // not that one's.
+// Where a query would be held so, an order marker goes out ahead of it
+// instead: a query shown nowhere over two seconds that meet no span still due
+// on the channel nor the held one's (where a record of the channel is known,
+// else a little before those spans). The first batch with a record there
+// that meets no other query's span is the marker's answer: every query ahead
+// of it is over, what came before was theirs, and what follows the marker's
+// end is the next query's, whole at its own end. Until then a batch is kept
+// by none behind the marker, and those whose span all its records meet can't
+// be told whole, and an end taken for a query ahead leaves their ends unsure;
+// should the marker be given up, or passed by records of a later query, they
+// stay so. A marker whose end comes with nothing recorded in its span is told
+// like any query.
 // The unfinished queries of an ended connection are a source of answers
 // with no order: a batch that may be theirs proves nothing of this
 // connection's order, and fills a shown window only with records of its
@@ -91,6 +103,7 @@
 #include <QtGlobal>
 
 #include <deque>
+#include <map>
 #include <vector>
 
 class RecorderSearchSession
@@ -101,6 +114,9 @@ public:
     static constexpr qint64 kGiveUpMs = 61000;
     // How many of the records a query takes are kept to tell a later answer by.
     static constexpr size_t kTakenKept = 64;
+    // How far before the spans still due a marker looks when no record it
+    // could tell by is known.
+    static constexpr qint64 kFallbackMarkerLeadS = 1800;
 
     // What to post now, in this order: the releases (502) of these channels,
     // then the searches (501) of these queries. And the wanted queries given
@@ -114,6 +130,18 @@ public:
         // older query's (their answer may have been whole), or whose records
         // may have come carried by an older query of another kind.
         QList<QueryId> givenUpEndTaken;
+        // Queries the session adds, shown nowhere, to tell where the answers
+        // of earlier queries end: of `kind` over `span`, posted like the
+        // search `forQuery` (same device, channel and stream). Their ids are
+        // among searches, in their place.
+        struct Marker
+        {
+            QueryId id = 0;
+            QueryId forQuery = 0;
+            SearchSpan span;
+            int kind = 0;
+        };
+        QList<Marker> markers;
         bool isEmpty() const { return releases.isEmpty() && searches.isEmpty() && givenUp.isEmpty(); }
         void append(const Posts &later);
     };
@@ -267,6 +295,19 @@ private:
         std::vector<quint64> owed;
         // Of an ended connection: those sharing one end still owed.
         quint64 endGroup = 0;
+        // Added by the session to tell the answers ahead of it from those
+        // after it (an order marker); shown nowhere.
+        bool marker = false;
+        // The marker's own answer came: everything ahead of it is over.
+        bool markerSeen = false;
+    };
+    // A record an answer of the channel listed, and the kind of the query
+    // that took it.
+    struct Known
+    {
+        quint64 hash = 0;
+        SearchSpan covers;
+        int kind = 0;
     };
 
     // Whether every record of the batch meets the span: it may be the
@@ -277,7 +318,7 @@ private:
     // queries (none when it can't be).
     std::vector<int> endedKindsFor(int channel, const RecordAttribute *records, int count, qint64 nowMs);
     Answer batchOfEndedOrNot(int channel, const RecordAttribute *records, int count, const std::vector<int> &kinds,
-                             qint64 nowMs);
+                             qint64 nowMs, const Posts &earlier);
     // An end on a channel where an ended connection's query is unfinished.
     // An end beside an ended connection's unfinished query leaves the owner
     // whole whoever's end it was.
@@ -323,6 +364,27 @@ private:
     void finishStep(qint64 nowMs, Posts *posts);
     // Forgets the queries that are over and released.
     void forgetFinished();
+    // Sends an order marker ahead of a held query: a query over a moment
+    // that no span still due on the channel meets, where the channel
+    // recorded, so that the first batch with a record there that meets none
+    // of them tells where their answers end. False when there is none.
+    bool sendMarker(const Query &held, qint64 nowMs, Posts *posts);
+    // Whether a query of the channel still due asks a span that meets this one.
+    bool meetsAnyDue(int channel, const SearchSpan &span) const;
+    // The oldest marker of the channel not over whose answer has not come
+    // yet, with an order above `after`.
+    Query *pendingMarker(int channel, quint64 after = 0);
+    // Whether the record proves the marker's answer begun: one in its span
+    // that meets no other query of the channel.
+    bool provesMarker(const Query &marker, const RecordAttribute &record) const;
+    // The marker's answer came: those ahead of it are over, and the doubts
+    // their answers cast on those after it are gone.
+    void markerReached(Query &marker, Posts *posts);
+    // The order from which queries of the channel are no candidates for an
+    // answer the owner gets: those behind a marker still to answer, or all
+    // later ones for a marker that answered.
+    quint64 candidateLimit(const Query &owner);
+    void remember(int channel, const Known &known);
 
     qint64 m_giveUpMs;
     QueryId m_nextId = 1;
@@ -339,4 +401,6 @@ private:
     // Ends a group of ended queries still owes, where more than one (one
     // when not listed): groups merged by an end that may have been any one's.
     QHash<quint64, int> m_endsOwedByGroup;
+    // Records each channel listed, to send markers over; the latest last.
+    std::map<int, std::deque<Known>> m_known;
 };

@@ -730,8 +730,41 @@ private:
             givenUp(query);
         for (int channel : posts.releases)
             release(channel, true);
-        for (QueryId query : posts.searches)
+        for (QueryId query : posts.searches) {
+            const auto marker = std::find_if(posts.markers.begin(), posts.markers.end(),
+                                            [query](const Marker &marker) { return marker.id == query; });
+            if (marker != posts.markers.end())
+                askMarker(*marker);
             send(query);
+            // Answered to its end into nothing.
+            if (marker != posts.markers.end() && m_failure.isEmpty())
+                m_asked[query].state = State::Replaced;
+        }
+    }
+
+    void askMarker(const Marker &marker)
+    {
+        if (m_asked.count(marker.id)) {
+            fail(QStringLiteral("query number %1 given twice").arg(marker.id));
+            return;
+        }
+        Asked query;
+        query.channel = marker.channel;
+        query.span = marker.span;
+        query.kind = marker.kind;
+        for (const RecordAttribute &record : m_library.at({marker.channel, marker.kind})) {
+            if (meets(record, marker.span))
+                query.answer.push_back(record);
+        }
+        query.search = -1;
+        query.shape = randomShape(int(query.answer.size()));
+        m_asked[marker.id] = query;
+        log(QStringLiteral("the page adds q%1 ch%2 type %3 over %4: %5")
+                .arg(marker.id)
+                .arg(marker.channel)
+                .arg(marker.kind)
+                .arg(QDateTime::fromSecsSinceEpoch(marker.span.from, Qt::UTC).toString(Qt::ISODate))
+                .arg(describe(query)));
     }
 
     void givenUp(QueryId id)

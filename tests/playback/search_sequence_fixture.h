@@ -51,11 +51,29 @@ using QueryId = quint64;
 
 // What the rule under test tells the page to post: releases, then searches
 // in order, and the queries it gave up.
+// A search's span, seconds since 1970, both ends included.
+struct Span
+{
+    qint64 from = 0;
+    qint64 to = 0;
+};
+
+// A query the rule adds on its own, shown nowhere: its id is among the
+// searches.
+struct Marker
+{
+    QueryId id = 0;
+    int channel = 0;
+    Span span;
+    int kind = 0;
+};
+
 struct Posts
 {
     QList<int> releases;
     QList<QueryId> searches;
     QList<QueryId> givenUp;
+    QList<Marker> markers;
 };
 
 // Where an answer went: the query whose window took it (0: none), whether it
@@ -70,13 +88,6 @@ struct Answer
     Posts posts;
     // Later queries whose windows this end leaves whole, whoever's end it was.
     QList<QueryId> alsoWhole;
-};
-
-// A search's span, seconds since 1970, both ends included.
-struct Span
-{
-    qint64 from = 0;
-    qint64 to = 0;
 };
 
 // The rule for one recorder session, as the page drives it.

@@ -137,8 +137,8 @@ void TestPlaybackPageDeviceChange::deviceChangedMidAnswerKeepsItsSearches_data()
 
 // The recorder is slow to begin and answers a cancelled search on; meanwhile
 // the operator saves the device under a new name, or asks for its
-// information. The next search of the channel waits for the cancelled
-// answer's end, as the busy box says, and then shows its own records only.
+// information. The next search of the channel goes out behind an order
+// marker and shows its own records only.
 void TestPlaybackPageDeviceChange::deviceChangedMidAnswerKeepsItsSearches()
 {
     QFETCH(bool, rename);
@@ -176,17 +176,16 @@ void TestPlaybackPageDeviceChange::deviceChangedMidAnswerKeepsItsSearches()
     BridgeFixture::clearLog();
     constexpr int kMotion = 3;
     m_page->onSlotSearchRecord(channelSearch({{1, 2}}, begin, end, kMotion));
-    // Held: the cancelled query of the channel searched the same day.
-    QCOMPARE(searchRequests(), QList<int>{});
+    // The cancelled query of the channel searched the same day: an order
+    // marker goes out ahead of it, to tell the cancelled answer from its own.
+    QCOMPARE(searchRequests(), (QList<int>{501, 501}));
     QVERIFY(m_page->busyOverlay()->isVisible());
-    QCOMPARE(m_page->busyOverlay()->text(),
-             QStringLiteral("Waiting for the device to end the cancelled search..."));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 60000, 500));
     QVERIFY(!dialog->isWaitingForReply());
     runUntil([] { return false; }, 1000);
 
     // Its own answer alone: the two minutes of motion.
-    QCOMPARE(searchRequests(), (QList<int>{501, 502}));
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
     QCOMPARE(m_page->wndRecordCount(1), 1);
     QVERIFY(recordsWithin(m_page->records(), QDateTime(day, QTime(10, 15)), QDateTime(day, QTime(10, 17))));
 }

@@ -104,11 +104,6 @@ EarlierAndLaterSpans TestPlaybackPageSearchRoads::cancelAndSearchAgain(int cance
 
 namespace {
 
-QString heldText()
-{
-    return QStringLiteral("Waiting for the device to end the cancelled search...");
-}
-
 QString ownEndText()
 {
     return QStringLiteral("Waiting for the device to end this search after an earlier one...");
@@ -170,9 +165,9 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
         searchInPanel({4}, begin, end);
         QVERIFY(m_page->busyOverlay()->isVisible());
-        QCOMPARE(m_page->busyOverlay()->text(), heldText());
-        // Channel 4's cancelled query meets its span: its records could not be told apart.
-        QCOMPARE(BridgeFixture::requests(501).size(), 4);
+        // Channel 4's cancelled query meets its span: an order marker goes
+        // out ahead of it, so that its records and end are told apart.
+        QCOMPARE(BridgeFixture::requests(501).size(), 6);
     } else {
         listChannelsInPanel();
         m_page->setSearchGiveUpSeconds(1);
@@ -188,9 +183,10 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
         // Another day.
         searchInPanel({1}, begin.addDays(-1), end.addDays(-1));
     }
-    // Silenced, the cancelled queries are over only at their give-up; the
-    // motion search goes out then, and its end is told from the cancelled
-    // one's only when the next end comes.
+    // Channel 4 recorded nothing before the day, so the marker's answer is
+    // only an end: on a recorder that silenced the cancelled query, the
+    // motion search's end is told from that end only when the next end
+    // comes, or it is given up.
     if (road == QLatin1String("two channels") && honoursStop)
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 130000, 1000));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 20000));
@@ -207,9 +203,11 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
                       : QStringLiteral("The device's answer could not be told from an earlier search's: "
                                        "what is shown may be incomplete!"));
         QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
-        QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {2, 4}}));
-        // Every query released once.
-        QCOMPARE(searchRequests().count(502), searchRequests().count(501));
+        // The marker asks the cancelled query's types.
+        QCOMPARE(searchedClassesAndChannels(),
+                 (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 4}, {2, 4}}));
+        // Every query released once: the marker with the search behind it.
+        QCOMPARE(searchRequests().count(502), searchRequests().count(501) - 1);
         // The same motion search again: nothing of an answer had come since
         // the last end when it went out, so whichever's the one end that comes
         // is, the answer before it was a whole one of its types and span.
@@ -245,21 +243,23 @@ void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFr
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 600000, 1);
     m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
     searchInPanel({1}, spans.begin, spans.end);
-    QVERIFY(m_page->records().queryWaits(1));
-    QCOMPARE(m_page->busyOverlay()->text(), heldText());
-    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502}));
-
-    // The cancelled query of channel 1 ends; the held one goes out.
-    QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 5; }, 10000));
-    QCOMPARE(m_page->busyOverlay()->text(), QStringLiteral("Searching..."));
-    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    // It goes out at once, behind an order marker that the far-off answer
+    // is the marker's.
+    QVERIFY(!m_page->records().queryWaits(1));
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 501}));
     const qint64 sentAt = qint64(BridgeFixture::requests(501).last().value("time").toDouble());
-    QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 70000, 500));
+    QVERIFY(runUntil([this] { return !m_page->busyOverlay()->isVisible(); }, 80000, 500));
+    // Given up a minute after its request or the channel's last answer (the
+    // cancelled one's, five seconds on), not after the click.
     const qint64 waited = qint64(VellixSim_now()) - sentAt;
-    QVERIFY2(waited >= RecorderSearchSession::kGiveUpMs && waited <= RecorderSearchSession::kGiveUpMs + 1000,
+    QVERIFY2(waited >= RecorderSearchSession::kGiveUpMs && waited <= RecorderSearchSession::kGiveUpMs + 6000,
              qPrintable(QString::number(waited)));
-    QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device did not answer!"));
-    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 502}));
+    // The one end that came, taken for the cancelled query's, may have been
+    // its own (the marker's answer lost with its end): the window says so.
+    QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(),
+             QStringLiteral("The device's answer could not be told from an earlier search's: "
+                            "what is shown may be incomplete!"));
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 501, 502}));
 }
 
 void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole_data()

@@ -645,8 +645,10 @@ void TestPlaybackRecordModel::aSilentSearchThenTheSameSearchAgain()
 }
 
 // The afternoon searched and cancelled, then the morning up to 12:00:00: the
-// two share their noon second, so the morning waits for the afternoon's end;
-// then its answer is its own, the recording over noon kept once.
+// two share their noon second, so an order marker goes out ahead of the
+// morning, bound to no window, over a moment before both; the cancelled rest
+// and the marker's answer fill nothing, and then the morning's answer is its
+// own, the recording over noon kept once.
 void TestPlaybackRecordModel::anAfternoonCancelledThenAMorningEndingAtNoon()
 {
     PlaybackRecordModel model;
@@ -656,14 +658,25 @@ void TestPlaybackRecordModel::anAfternoonCancelledThenAMorningEndingAtNoon()
     QCOMPARE(model.deliver(3, 2, &afternoon, 1).wndIndex, 1);
     model.cancelPendingQueries();
     model.reset();
-    QVERIFY(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 12:00:00")).searches.isEmpty());
-    QVERIFY(model.queryWaits(1));
+    const PlaybackRecordModel::Requests asked = model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 12:00:00"));
+    QCOMPARE(asked.searches.size(), 2);
+    const PlaybackRecordModel::Binding marker = asked.searches.first();
+    QCOMPARE(marker.wndIndex, 0);
+    QCOMPARE(marker.channel, 2);
+    QVERIFY(marker.endTime < QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+    QCOMPARE(asked.searches.last().wndIndex, 1);
+    QVERIFY(!model.queryWaits(1));
     const RecordAttribute overNoon = span("2024-05-01 11:50:00", "2024-05-01 12:10:00");
     const RecordAttribute rest[] = {overNoon, span("2024-05-01 14:00:00", "2024-05-01 14:30:00")};
     QCOMPARE(model.deliver(3, 2, rest, 2).wndIndex, 0);
-    const PlaybackRecordModel::Delivery cancelledEnd = model.deliver(3, 2, nullptr, 0);
-    QCOMPARE(cancelledEnd.requests.searches.size(), 1);
-    QVERIFY(!model.queryWaits(1));
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    const RecordAttribute marked =
+        RecordAttribute::forRange(marker.beginTime.toSecsSinceEpoch() - 600, marker.beginTime.toSecsSinceEpoch() + 600);
+    const PlaybackRecordModel::Delivery markerBatch = model.deliver(3, 2, &marked, 1);
+    QCOMPARE(markerBatch.wndIndex, 0);
+    QVERIFY(markerBatch.alsoFilled.isEmpty());
+    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
+    QCOMPARE(model.recordCount(1), 0);
     const RecordAttribute own[] = {span("2024-05-01 09:00:00", "2024-05-01 09:30:00"), overNoon};
     QCOMPARE(model.deliver(3, 2, own, 2).records, 2);
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);

@@ -6,6 +6,9 @@
 
 #include <QtTest>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr qint64 kFirstDay = 1714521600;
@@ -20,15 +23,17 @@ SearchSpan daySpan(int day)
 }
 
 // Steps, separated by ";":
-//   ask <ch> [day <d>] [motion] (asks in a row go out at the same moment;
-//   day 1 and all types unless said) | batch <ch> [day <d>] (two records of
+//   ask <ch> [day <d>] [motion] [open] (asks in a row go out at the same
+//   moment; day 1 and all types unless said; open: no start) | batch <ch> [day <d>] (two records of
 //   that day, none sent before) | first <ch> (the first batch's records
 //   again) | edge <ch> [day <d>] (the day's last two records, one over
-//   midnight) | unkept <ch> (a batch that could not be kept)
+//   midnight) | unkept <ch> (a batch that could not be kept) | mark <ch>
+//   (a record in the last order marker's span)
 //   | end <ch> | cancel | replace | drop | time <ms> (passes, then the rule
 //   looks) | elsewhere <ch>
 // What happened, one entry per post or answer:
-//   "send q<n>", "release ch<c>", "give up q<n>",
+//   "send q<n>", "mark q<n>" (an order marker sent), "release ch<c>",
+//   "give up q<n>",
 //   "q<n> batch" / "q<n> end" (the owner named), "- batch" / "- end"
 //   (dropped), followed by ", also q<m>" for each later query that keeps the
 //   batch's records too, ", whole q<m>" for each told whole by the end, and
@@ -41,11 +46,17 @@ QStringList play(const QString &script)
     QList<RecorderSearchSession::QueryId> current;
     QList<RecorderSearchSession::QueryId> everyAsked;
     QStringList happened;
-    const auto posted = [&happened](const RecorderSearchSession::Posts &posts) {
+    SearchSpan markerSpan;
+    const auto posted = [&happened, &markerSpan](const RecorderSearchSession::Posts &posts) {
         for (int channel : posts.releases)
             happened.append(QStringLiteral("release ch%1").arg(channel));
-        for (RecorderSearchSession::QueryId query : posts.searches)
-            happened.append(QStringLiteral("send q%1").arg(query));
+        for (RecorderSearchSession::QueryId query : posts.searches) {
+            const bool marker = std::any_of(posts.markers.begin(), posts.markers.end(),
+                                            [query](const auto &marker) { return marker.id == query; });
+            happened.append((marker ? QStringLiteral("mark q%1") : QStringLiteral("send q%1")).arg(query));
+        }
+        if (!posts.markers.isEmpty())
+            markerSpan = posts.markers.last().span;
         for (RecorderSearchSession::QueryId query : posts.givenUp) {
             happened.append(QStringLiteral("give up q%1").arg(query)
                             + (posts.givenUpEndTaken.contains(query) ? QStringLiteral(", its end maybe taken")
@@ -67,10 +78,13 @@ QStringList play(const QString &script)
         previous = verb;
         if (verb == QLatin1String("ask")) {
             RecorderSearchSession::Posts posts;
-            current.append(session.ask(value, daySpan(day), now, &posts, kind));
+            SearchSpan span = daySpan(day);
+            if (words.contains(QStringLiteral("open")))
+                span.from = std::numeric_limits<qint64>::min();
+            current.append(session.ask(value, span, now, &posts, kind));
             everyAsked.append(current.last());
             posted(posts);
-        } else if (QStringList{"batch", "first", "edge", "unkept", "end"}.contains(verb)) {
+        } else if (QStringList{"batch", "first", "edge", "unkept", "end", "mark"}.contains(verb)) {
             // A recorder lists each record once in one answer: each batch its
             // own records, unless it lists the first batch's again.
             RecordAttribute records[2];
@@ -83,6 +97,9 @@ QStringList play(const QString &script)
                 // The last of the day, one of them over midnight.
                 records[0] = RecordAttribute::forRange(daySpan(day).from + 22 * 3600, daySpan(day).from + 23 * 3600);
                 records[1] = RecordAttribute::forRange(daySpan(day).from + 23 * 3600 + 1800, daySpan(day).to + 1801);
+            } else if (verb == QLatin1String("mark")) {
+                records[0] = RecordAttribute::forRange(markerSpan.from, markerSpan.from + 1);
+                records[1] = RecordAttribute::forRange(markerSpan.from + 1, markerSpan.from + 2);
             } else if (batches == 1) {
                 std::copy(std::begin(records), std::end(records), std::begin(firstBatch));
             }
@@ -183,8 +200,28 @@ void TestRecorderSearchSession::roads_data()
     QTest::newRow("cancelled before any answer, the same day: whole at the one end, released at its give-up")
         << "ask 1; cancel; ask 1; batch 1; end 1; time 61000"
         << QStringList{"send q1", "release ch1", "send q2", "- batch, also q2", "- end, whole q2", "release ch1"};
-    QTest::newRow("cancelled, the same day, other types: held until the cancelled end")
-        << "ask 1; batch 1; cancel; ask 1 motion; batch 1; end 1; batch 1; end 1"
+    // An order marker ahead of it, over a moment clear of both spans: the
+    // first record there that meets neither is the marker's answer, so what
+    // came before was the cancelled one's and what follows its end is its own.
+    QTest::newRow("cancelled, the same day, other types, the device stops: the marker's answer, then its own end, whole")
+        << "ask 1; batch 1; cancel; ask 1 motion; mark 1; end 1; end 1"
+        << QStringList{"send q1", "q1 batch", "release ch1", "mark q3", "send q2", "- batch", "- end", "q2 end",
+                       "release ch1"};
+    QTest::newRow("cancelled, the same day, other types, the device answers on: the cancelled rest, the marker's, its own")
+        << "ask 1; batch 1; cancel; ask 1 motion; batch 1; end 1; mark 1; end 1; batch 1; end 1"
+        << QStringList{"send q1", "q1 batch", "release ch1", "mark q3", "send q2", "- batch", "- end", "- batch",
+                       "- end", "q2 batch", "q2 end", "release ch1"};
+    QTest::newRow("cancelled, the same day, other types, the marker's answer lost: given up saying it can't be told")
+        << "ask 1; batch 1; cancel; ask 1 motion; batch 1; end 1; time 61000"
+        << QStringList{"send q1", "q1 batch", "release ch1", "mark q3", "send q2", "- batch", "- end",
+                       "release ch1", "give up q2, its end maybe taken"};
+    QTest::newRow("cancelled twice, other types each time: the last marker's answer tells them all")
+        << "ask 1; batch 1; cancel; ask 1 motion; cancel; ask 1; batch 1; mark 1; end 1; batch 1; end 1"
+        << QStringList{"send q1", "q1 batch", "release ch1", "mark q3", "send q2", "release ch1", "mark q5",
+                       "send q4", "- batch", "- batch", "- end", "q4 batch", "q4 end", "release ch1"};
+    // An open span leaves no moment clear of it: no marker tells, the doubt stays.
+    QTest::newRow("cancelled over an open span, other types: no marker, held until the cancelled end")
+        << "ask 1 open; batch 1; cancel; ask 1 motion; batch 1; end 1; batch 1; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "- batch", "- end", "send q2", "q2 batch", "q2 end",
                        "release ch1"};
     // A batch with a record of the cancelled day alone is not the next day's.
@@ -220,7 +257,7 @@ void TestRecorderSearchSession::roads_data()
         << QStringList{"send q1", "q1 batch", "send q2", "- batch, also q2", "- end", "q2 batch", "q2 end",
                        "release ch1"};
     QTest::newRow("a held query cancelled: never sent, its channel not released again")
-        << "ask 1; batch 1; cancel; ask 1 motion; cancel; batch 1; end 1; time 70000"
+        << "ask 1 open; batch 1; cancel; ask 1 motion; cancel; batch 1; end 1; time 70000"
         << QStringList{"send q1", "q1 batch", "release ch1", "- batch", "- end"};
     QTest::newRow("another channel's search goes out at once")
         << "ask 1; batch 1; cancel; ask 2; end 2; end 1"

@@ -115,13 +115,24 @@ public:
     }
 
 private:
-    Posts convert(const PlaybackRecordModel::Requests &requests) const
+    Posts convert(const PlaybackRecordModel::Requests &requests)
     {
         Posts posts;
         for (const QPair<int, int> &release : requests.releases)
             posts.releases.append(release.second);
-        for (const PlaybackRecordModel::Binding &binding : requests.searches)
-            posts.searches.append(QueryId(binding.wndIndex));
+        for (const PlaybackRecordModel::Binding &binding : requests.searches) {
+            if (binding.wndIndex > 0) {
+                posts.searches.append(QueryId(binding.wndIndex));
+                continue;
+            }
+            Marker marker;
+            marker.id = ++m_markers;
+            marker.channel = binding.channel;
+            marker.span = {binding.beginTime.toSecsSinceEpoch(), binding.endTime.toSecsSinceEpoch()};
+            marker.kind = binding.recordClass;
+            posts.searches.append(marker.id);
+            posts.markers.append(marker);
+        }
         for (int window : requests.givenUpWindows)
             posts.givenUp.append(QueryId(window));
         return posts;
@@ -131,6 +142,8 @@ private:
     qint64 m_nowMs = 0;
     int m_windows = 0;
     int m_connection = 1;
+    // The queries the page adds are numbered apart from its windows.
+    QueryId m_markers = 1000000;
     QHash<int, Span> m_spans;
 };
 
