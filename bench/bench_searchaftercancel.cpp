@@ -60,23 +60,17 @@ QByteArray siteJson()
 
 enum class Kind { Ordered, Mixing, MixingAfterOrdered, HonoursStop, IgnoresStop, SlowToBegin };
 
-// A row marked open measures a road the client does not yet end at the
-// recorder's pace: another type over the same day after a Cancel, on a
-// recorder that honours the stop, waits for the cancelled query's give-up,
-// since nothing it has asked yet tells the new answer's end from the
-// cancelled one's. Its checks print as "open=" lines, not as failures.
 struct Recorder
 {
     Kind kind;
     const char *name;
-    bool open = false;
 };
 
 const Recorder kRecorders[] = {
     {Kind::Ordered, "ordered"},
     {Kind::Mixing, "mixing"},
     {Kind::MixingAfterOrdered, "mixing_after_ordered"},
-    {Kind::HonoursStop, "honours_stop", true},
+    {Kind::HonoursStop, "honours_stop"},
     {Kind::IgnoresStop, "ignores_stop"},
     {Kind::SlowToBegin, "slow_to_begin"},
 };
@@ -89,14 +83,13 @@ struct Retry
     const char *name;
     bool sameType;
     bool begun;
-    bool open = false;
 };
 
 const Retry kRetries[] = {
     {"honours_stop_same_day_same_type_begun", true, true},
     {"honours_stop_same_day_same_type_not_begun", true, false},
-    {"honours_stop_same_day_other_type_begun", false, true, true},
-    {"honours_stop_same_day_other_type_not_begun", false, false, true},
+    {"honours_stop_same_day_other_type_begun", false, true},
+    {"honours_stop_same_day_other_type_not_begun", false, false},
 };
 
 // Channel 2 of the site records no motion: another type finds nothing.
@@ -553,18 +546,9 @@ private:
 
     bool failed(const QString &why)
     {
-        if (m_open)
-            m_out << "open=" << why << '\n';
-        else
-            bench::fail(m_out, why);
+        bench::fail(m_out, why);
         return false;
     }
-
-public:
-    void setOpen(bool open) { m_open = open; }
-
-private:
-    bool m_open = false;
 
     Site &m_site;
     QTextStream &m_out;
@@ -588,12 +572,8 @@ int searchaftercancel(QTextStream &out)
     int result = 0;
     for (const Recorder &recorder : kRecorders) {
         Figures figures;
-        run.setOpen(recorder.open);
-        const bool measured = run.measure(recorder, &figures);
-        run.setOpen(false);
-        if (!measured) {
-            if (!recorder.open)
-                result = 1;
+        if (!run.measure(recorder, &figures)) {
+            result = 1;
             continue;
         }
         if (figures.onScreenMs > kOnScreenMs) {
@@ -611,10 +591,8 @@ int searchaftercancel(QTextStream &out)
     }
     for (const Retry &row : kRetries) {
         RetryFigures figures;
-        run.setOpen(row.open);
-        if (!run.retry(row, &figures) && !row.open)
+        if (!run.retry(row, &figures))
             result = 1;
-        run.setOpen(false);
         const QByteArray name(row.name);
         bench::print(out, (name + "_click_to_request_ms").constData(), figures.clickToRequestMs);
         bench::print(out, (name + "_click_to_records_ms").constData(), figures.clickToRecordsMs);

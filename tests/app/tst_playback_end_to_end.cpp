@@ -380,10 +380,10 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer_data()
 
 // Two channels of one recorder searched, the search cancelled while the busy
 // one answers. Then the other alone searched for motion over the same span,
-// which it has none of: it waits for the cancelled answer's end (or its
-// give-up, shortened here), the busy box says so, and the window says it found
-// nothing, whatever the recorder still sent of the cancelled answers (or,
-// after a give-up, that its end can't be told from theirs). Then the
+// which it has none of: it goes out at once behind an order marker, and the
+// window says it found nothing, whatever the recorder still sent of the
+// cancelled answers (or, at its give-up, shortened here, that its end can't
+// be told from theirs, where the answers can't tell). Then the
 // busy channel searched again, cancelled, and searched for the next day: that
 // search goes out at once and its window holds that day's records, and none of
 // the cancelled answer's.
@@ -464,18 +464,20 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     QCOMPARE(panel->recordTypeList()->currentText(), QStringLiteral("motion detect"));
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
     QVERIFY(page->busyOverlay()->isVisible());
-    const bool held = simulatorRequests(501).size() == 2;
-    if (held)
-        QCOMPARE(page->busyOverlay()->text(),
-                 QStringLiteral("Waiting for the device to end the cancelled search..."));
-    // Held unless NVR-2's short answer had already ended.
-    QVERIFY(held || !honoursStop);
+    // Out at once, behind an order marker unless NVR-2's short answer had
+    // already ended.
+    const bool marked = simulatorRequests(501).size() == 4;
+    QVERIFY(marked || simulatorRequests(501).size() == 3);
+    QVERIFY(marked || !honoursStop);
     QTRY_VERIFY_WITH_TIMEOUT(!page->busyOverlay()->isVisible(), 20000);
     QTRY_VERIFY(first->noticeLabel()->isVisible());
-    // Held until the silenced answer's give-up, the search's one end can't be
-    // told from that answer's (it may still come): the window says so.
+    // NVR-2 recorded nothing outside the cancelled span, so the marker's
+    // answer is an end alone. Where the recorder dropped the cancelled
+    // answer, the two ends that come can't be told from the cancelled one's
+    // end and the marker's (the search's own may still come): the window
+    // says so at the give-up. Else the third end is the search's own.
     const bool told = page->records().binding(1).searchDone;
-    QVERIFY(told || (held && honoursStop));
+    QCOMPARE(told, !(marked && honoursStop));
     QCOMPARE(first->noticeLabel()->text(),
              told ? QStringLiteral("No record found!")
                   : QStringLiteral("The device's answer could not be told from an earlier search's: "
@@ -483,9 +485,11 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     QCOMPARE(page->wndRecordCount(1), 0);
     QVERIFY(!page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
     const QList<QJsonObject> searches = simulatorRequests(501);
-    QCOMPARE(searches.size(), 3);
+    QCOMPARE(searches.size(), marked ? 4 : 3);
+    // The marker asks what the cancelled search asked, on the same channel.
+    for (const QJsonObject &search : searches.mid(2))
+        QCOMPARE(search.value("p2").toInt(), 1);
     QCOMPARE(searches.last().value("p1").toInt() >> 16, 2);
-    QCOMPARE(searches.last().value("p2").toInt(), 1);
     // Every query released once, after its end or at Cancel.
     QTRY_COMPARE(simulatorRequests(502).size(), 3);
 
@@ -497,7 +501,8 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     panel->recordTypeList()->setCurrentIndex(panel->recordTypeList()->findText(QStringLiteral("all")));
     QCOMPARE(panel->recordTypeList()->currentText(), QStringLiteral("all"));
     searchAndCancel();
-    QCOMPARE(simulatorRequests(501).size(), 5);
+    const int asked = searches.size() + 2;
+    QCOMPARE(simulatorRequests(501).size(), asked);
     clickCheckBox(panel->orgTree(), spanned);
     QCOMPARE(spanned->checkState(0), Qt::Unchecked);
     const QDateTime nextBegin(day.addDays(1), QTime(0, 0));
@@ -507,8 +512,9 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     QElapsedTimer sinceTheClick;
     sinceTheClick.start();
     QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
-    // Out at once: its records are told from the cancelled answer's by their times.
-    QCOMPARE(simulatorRequests(501).size(), 6);
+    // Out at once, with no marker: its records are told from the cancelled
+    // answer's by their times.
+    QCOMPARE(simulatorRequests(501).size(), asked + 1);
     // What the operator waits on the real clock, for the record (not a bound).
     QTRY_VERIFY_WITH_TIMEOUT(page->wndRecordCount(1) > 0, 20000);
     qInfo("first records of the next day shown %lld ms after the click", sinceTheClick.elapsed());

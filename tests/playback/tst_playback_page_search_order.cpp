@@ -69,8 +69,8 @@ private slots:
     void searchAfterACancelTheDeviceHonouredShowsItsRecords();
     void searchAfterACancelShowsOnlyItsOwnRecords_data();
     void searchAfterACancelShowsOnlyItsOwnRecords();
-    void searchWaitingBehindACancelledOne_data();
-    void searchWaitingBehindACancelledOne();
+    void searchBehindAnOrderMarker_data();
+    void searchBehindAnOrderMarker();
     void searchAfterAGivenUpOneShowsOnlyItsOwnRecords_data();
     void searchAfterAGivenUpOneShowsOnlyItsOwnRecords();
     void searchReplacingAnAnsweringOneShowsOnlyItsOwnRecords_data();
@@ -294,7 +294,7 @@ void TestPlaybackPageSearchOrder::searchAfterACancelShowsOnlyItsOwnRecords()
     QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
 }
 
-void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne_data()
+void TestPlaybackPageSearchOrder::searchBehindAnOrderMarker_data()
 {
     QTest::addColumn<QString>("road");
     QTest::addColumn<bool>("honoursStop");
@@ -305,9 +305,9 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne_data()
     QTest::newRow("it is cancelled too") << "cancel" << false;
 }
 
-// The roads into and out of a search that waits behind a cancelled one of its
-// channel.
-void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
+// The roads into and out of a search that goes out behind an order marker,
+// after a cancelled one of its channel whose answer it can't tell apart.
+void TestPlaybackPageSearchOrder::searchBehindAnOrderMarker()
 {
     QFETCH(QString, road);
     QFETCH(bool, honoursStop);
@@ -315,7 +315,7 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     listChannelsInPanel();
     const EarlierAndLaterSpans spans(true);
     // Over the cancelled span's start: the cancelled answer holds a part of
-    // its records, and its end could not be told apart.
+    // its records.
     const QDateTime begin(spans.earlierBegin.date().addDays(-1), QTime(22, 0));
     const QDateTime end(spans.earlierBegin.date(), QTime(0, 59, 59));
 
@@ -323,17 +323,24 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     searchInPanel({1, 2, 3, 4}, spans.earlierBegin, spans.earlierEnd);
     QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
     searchInPanel({1}, begin, end);
-    QVERIFY(m_page->records().queryWaits(1));
+    // Out at once, behind the marker: nothing of channel 1 is known yet, so
+    // it asks two seconds half an hour before the spans still due.
+    QVERIFY(!m_page->records().queryWaits(1));
     const QList<int> cancelled{501, 501, 501, 501, 502, 502, 502, 502};
-    QCOMPARE(searchRequests(), cancelled);
+    const QList<int> markerAndSearch = cancelled + QList<int>{501, 501};
+    QCOMPARE(searchRequests(), markerAndSearch);
+    const QJsonObject marker = BridgeFixture::requests(501).at(4);
+    QCOMPARE(marker.value("p2").toInt(), 0);
+    QCOMPARE(qint64(marker.value("p3").toDouble()), begin.toSecsSinceEpoch() - 1800);
+    QCOMPARE(qint64(marker.value("p4").toDouble()), begin.toSecsSinceEpoch() - 1799);
 
     if (road == QLatin1String("cancel")) {
         QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
         QVERIFY(!m_page->isSearching());
         QVERIFY(!m_page->records().hasWaitingQueries());
         runUntil([] { return false; }, 2000);
-        // The cancelled search's answer came and went; the other was never asked.
-        QCOMPARE(searchRequests(), cancelled);
+        // The channel's one release ends the marker and the search alike.
+        QCOMPARE(searchRequests(), markerAndSearch + QList<int>({502}));
         QCOMPARE(m_page->wndRecordCount(1), 0);
         QVERIFY(!m_page->records().needsTime());
         return;
@@ -341,25 +348,22 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
     if (road == QLatin1String("page closes")) {
         m_page.reset();
         m_fixture->advance(1500);
-        // The cancelled search ended; nobody is left to ask.
-        QCOMPARE(searchRequests(), cancelled);
+        // Nobody is left to ask.
+        QCOMPARE(searchRequests(), markerAndSearch);
         return;
     }
     if (road == QLatin1String("device drop")) {
-        // The device keeps quiet after the cancel, then goes away before the
-        // query went out. Never sent on the lost connection, it goes out
-        // now, and the window says what the library's empty answer means.
+        // The device keeps quiet after the cancel, then goes away with the
+        // marker and the search asked on its connection.
         QCOMPARE(VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
         m_fixture->advance(1500);
         QCOMPARE(CCommon::Instance()->getDeviceStatus(1) == 1, false);
-        QVERIFY(!m_page->records().hasWaitingQueries());
-        // The library answers the query on the recorder's clock, however late
-        // the news of the loss was taken in.
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
         QVERIFY(!m_page->busyOverlay()->isVisible());
-        QCOMPARE(BridgeFixture::requests(501).size(), 5);
+        QCOMPARE(searchRequests(), markerAndSearch + QList<int>({502}));
         QCOMPARE(m_page->wndRecordCount(1), 0);
-        QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), QStringLiteral("The device is offline!"));
+        QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(),
+                 QStringLiteral("The connection to the device ended: search again!"));
         QVERIFY(m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
         return;
     }
@@ -370,20 +374,20 @@ void TestPlaybackPageSearchOrder::searchWaitingBehindACancelledOne()
         QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
         QCOMPARE(m_page->tabs()->currentIndex(), 0);
     }
-    // The next search waits in turn; only it goes out, after the cancelled one's end.
+    // The same search again, behind the first: the same span and types go
+    // out at once, with no second marker.
     searchInPanel({1}, begin, end);
-    QVERIFY(m_page->records().queryWaits(1));
-    // Its answer comes a moment after the cancelled search's end.
+    QVERIFY(!m_page->records().queryWaits(1));
+    QCOMPARE(searchRequests(), markerAndSearch + QList<int>({501}));
     VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 1000, 1);
-    m_fixture->advance(1500);
-    QCOMPARE(searchRequests(), cancelled + QList<int>({501}));
-    QCOMPARE(m_page->wndRecordCount(1), 0);
-    m_fixture->advance(1500);
+    m_fixture->advance(3000);
     QTRY_VERIFY(!m_page->isSearching());
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QCOMPARE(searchRequests(), cancelled + QList<int>({501, 502}));
-    QCOMPARE(qint64(BridgeFixture::requests(501).last().value("p3").toDouble()), begin.toSecsSinceEpoch());
+    QCOMPARE(searchRequests(), markerAndSearch + QList<int>({501, 502}));
+    // Whole: the marker's answer told the cancelled answer's end from its own.
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
 }
 
 void TestPlaybackPageSearchOrder::searchAfterAGivenUpOneShowsOnlyItsOwnRecords_data()

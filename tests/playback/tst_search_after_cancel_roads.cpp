@@ -145,13 +145,6 @@ void TestSearchAfterCancelRoads::searchAfterACancelEndsAtTheRecordersPace()
     // A recorder that ignores the stop sends the rest of the cancelled answer
     // first: its pace includes the stall.
     const int paceMs = kRecorderPaceMs + (honoursStop ? 0 : kCancelledStallMs);
-    // Not yet: on a recorder that honours the stop, nothing the client has
-    // asked tells the motion answer's one end from the cancelled answer's,
-    // and the search waits for the cancelled query's give-up.
-    QEXPECT_FAIL("device stops, the same day, motion, the cancelled answer begun",
-                 "another type after a Cancel on a recorder that honours it waits for the give-up", Abort);
-    QEXPECT_FAIL("device stops, the same day, motion, the cancelled answer not begun",
-                 "another type after a Cancel on a recorder that honours it waits for the give-up", Abort);
     QVERIFY2(runUntil([this] { return !m_page->isSearching(); }, paceMs, 500),
              "the search after the Cancel outlasted the recorder");
     QVERIFY(!m_page->busyOverlay()->isVisible());
@@ -255,13 +248,6 @@ void TestSearchAfterCancelRoads::cancelledDaysBatchAfterTheNextDaysMotionSearchL
     QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
 
     const int paceMs = kRecorderPaceMs + (honoursStop ? 0 : kCancelledStallMs);
-    // Not yet: on a recorder that honours the stop, nothing the client has
-    // asked tells the motion answer's one end from the cancelled answer's,
-    // and the search waits for the cancelled query's give-up.
-    QEXPECT_FAIL("device stops, the same day, motion, the cancelled answer begun",
-                 "another type after a Cancel on a recorder that honours it waits for the give-up", Abort);
-    QEXPECT_FAIL("device stops, the same day, motion, the cancelled answer not begun",
-                 "another type after a Cancel on a recorder that honours it waits for the give-up", Abort);
     QVERIFY2(runUntil([this] { return !m_page->isSearching(); }, paceMs, 500),
              "the motion search outlasted the recorder");
     QVERIFY(m_page->records().binding(1).searchDone);
