@@ -73,12 +73,10 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                                     [channel](const Query &query) { return query.channel == channel && !query.over; });
     if (owner == m_sent.end()) {
         if (end) {
-            // No query of this connection is left to end: the end is an ended one's.
+            // No query of this connection is left to end: the end is an ended
+            // one's. Which one's can't be told, so an answer of another
+            // still unfinished may still be under way.
             endOldestEnded(channel);
-            for (Query &ended : m_ended) {
-                if (ended.channel == channel)
-                    ended.answered = false;
-            }
         }
         finishStep(nowMs, &result.posts);
         return result;
@@ -196,16 +194,17 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                 later.endMaybeTaken = true;
             later.endSinceUntold = later.untold;
         }
-        // Whoever's end it was, the answer after it begins with the next batch.
+        // Whoever's end it was, the answer after it begins with the next
+        // batch. Not so an ended connection's: its answers come in no order
+        // with this one's, so one it had begun may still be under way.
+        const bool ownerAnswered = owner->answered;
         for (Query &query : m_sent) {
             if (query.channel == channel)
                 query.answered = false;
         }
         for (Query &ended : m_ended) {
-            if (ended.channel == channel) {
-                ended.answered = false;
+            if (ended.channel == channel)
                 ended.waitingSinceMs = nowMs;
-            }
         }
         // A marker that ends unseen (nothing recorded there) is told like
         // any query: an end after it is the next one's, else it waits.
@@ -222,7 +221,8 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
             });
             rest.endGroup = oldest != m_ended.end() ? oldest->endGroup : m_nextEndGroup++;
             rest.interest = Interest::Abandoned;
-            rest.answered = false;
+            // Were the end the ended query's, the owner's begun answer goes on.
+            rest.answered = ownerAnswered;
             rest.waitingSinceMs = nowMs;
             m_ended.push_back(rest);
         }

@@ -242,6 +242,12 @@ void TestRecorderSearchSession::roads_data()
     QTest::newRow("two ended queries, one late end: either's, the other's batch fills nothing")
         << "ask 1; ask 1 day 2; drop; end 1; ask 1 motion; batch 1; end 1"
         << QStringList{"send q1", "send q2", "- end", "send q3", "- batch", "q3 end, untold", "release ch1"};
+    // An end of the new connection says nothing of where an ended one's
+    // answer stands: one it had begun may go on after it.
+    QTest::newRow("an ended connection's begun answer, an end, then the same search: its late rest and end leave it untold")
+        << "ask 1; batch 1; drop; ask 1; batch 1; end 1; ask 1; batch 1; end 1"
+        << QStringList{"send q1",     "q1 batch",         "send q2",         "- batch, also q2", "q2 end, untold",
+                       "release ch1", "send q3",          "- batch, also q3", "q3 end, untold", "release ch1"};
     QTest::newRow("an ended connection's query beside one of the same types: whole at the one end")
         << "ask 1; drop; ask 1; batch 1; end 1"
         << QStringList{"send q1", "send q2", "- batch, also q2", "q2 end", "release ch1"};
