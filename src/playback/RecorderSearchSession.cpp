@@ -380,6 +380,9 @@ RecorderSearchSession::Answer RecorderSearchSession::batchOfEndedOrNot(int chann
         for (Query &query : m_sent) {
             if (query.channel != channel || query.over || query.order < owner->order)
                 continue;
+            // It may be this one's answer: none is given up while the recorder is busy.
+            query.waitingSinceMs = nowMs;
+            query.timedOut = false;
             // Nothing is a later query's before the marker ahead of it
             // answered; should it never answer, it may have been.
             if (query.order >= limit && query.order > owner->order) {
@@ -390,9 +393,6 @@ RecorderSearchSession::Answer RecorderSearchSession::batchOfEndedOrNot(int chann
                 }
                 continue;
             }
-            // It may be this one's answer: none is given up while the recorder is busy.
-            query.waitingSinceMs = nowMs;
-            query.timedOut = false;
             query.answered = true;
             if (records && mayBeOf(query.span, records, count))
                 kinds.push_back(query.kind);

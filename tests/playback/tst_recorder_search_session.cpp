@@ -248,6 +248,11 @@ void TestRecorderSearchSession::roads_data()
         << "ask 1; batch 1; drop; ask 1; batch 1; end 1; ask 1; batch 1; end 1"
         << QStringList{"send q1",     "q1 batch",         "send q2",         "- batch, also q2", "q2 end, untold",
                        "release ch1", "send q3",          "- batch, also q3", "q3 end, untold", "release ch1"};
+    // Behind a marker still to answer, a batch that may be an ended
+    // connection's is kept by none, but the recorder is busy on the channel.
+    QTest::newRow("behind a marker, a batch that may be an ended connection's: nobody given up while it is busy")
+        << "ask 1; batch 1; drop; ask 1 motion; cancel; ask 1; time 50000; batch 1; time 50000"
+        << QStringList{"send q1", "q1 batch", "send q2", "release ch1", "mark q4", "send q3", "- batch"};
     QTest::newRow("an ended connection's query beside one of the same types: whole at the one end")
         << "ask 1; drop; ask 1; batch 1; end 1"
         << QStringList{"send q1", "send q2", "- batch, also q2", "q2 end", "release ch1"};
