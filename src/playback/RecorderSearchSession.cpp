@@ -162,15 +162,22 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                     later.untold = true;
                     later.endSinceUntold = false;
                 }
+                // Records of its span it did not keep: should the marker be
+                // passed unanswered, no earlier end tells it whole.
+                later.behindAnAnswer = true;
                 continue;
             }
             if (!kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [&later](int kind) { return kind == later.kind; })) {
                 result.alsoFor.append(later.id);
-            } else if (mayBeOf(later.span, records, count)) {
+                continue;
+            }
+            if (mayBeOf(later.span, records, count)) {
                 // A batch with a record outside its span is not its answer.
                 later.untold = true;
                 later.endSinceUntold = false;
             }
+            // Records of its span it did not keep: no earlier end tells it whole.
+            later.behindAnAnswer = true;
         }
     }
     if (end) {
@@ -391,6 +398,9 @@ RecorderSearchSession::Answer RecorderSearchSession::batchOfEndedOrNot(int chann
                     query.untold = true;
                     query.endSinceUntold = false;
                 }
+                if (!records || std::any_of(records, records + count,
+                                            [&query](const RecordAttribute &record) { return query.span.meets(record); }))
+                    query.behindAnAnswer = true;
                 continue;
             }
             query.answered = true;
@@ -414,10 +424,13 @@ RecorderSearchSession::Answer RecorderSearchSession::batchOfEndedOrNot(int chann
                 continue;
             if (std::all_of(kinds.begin(), kinds.end(), [&query](int kind) { return kind == query.kind; })) {
                 result.alsoFor.append(query.id);
-            } else if (mayBeOf(query.span, records, count)) {
+                continue;
+            }
+            if (mayBeOf(query.span, records, count)) {
                 query.untold = true;
                 query.endSinceUntold = false;
             }
+            query.behindAnAnswer = true;
         }
     }
     finishStep(nowMs, &result.posts);

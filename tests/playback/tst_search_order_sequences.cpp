@@ -160,6 +160,8 @@ class TestSearchOrderSequences : public QObject
 private slots:
     void rulesHoldOnEveryRoad_data();
     void rulesHoldOnEveryRoad();
+    void rulesHoldOnRoadsFoundFarther_data();
+    void rulesHoldOnRoadsFoundFarther();
 };
 
 void TestSearchOrderSequences::rulesHoldOnEveryRoad_data()
@@ -204,6 +206,40 @@ void TestSearchOrderSequences::rulesHoldOnEveryRoad()
     }
     // The sequences took many steps each: a player that stops early tests nothing.
     QVERIFY(steps > count * kEvents);
+}
+
+// Sequences beyond the ones played above that once broke a rule: a late end
+// of an ended connection taken for a later query's, a query given up while
+// answers that may be its kept coming, and windows told whole by an earlier
+// query's end though they had not kept every record of their span.
+void TestSearchOrderSequences::rulesHoldOnRoadsFoundFarther_data()
+{
+    QTest::addColumn<int>("recorder");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("change");
+    QTest::addColumn<quint64>("seed");
+    const auto row = [](Recorder recorder, Channels channels, quint64 seed) {
+        QTest::addRow("%s, seed %llu", qPrintable(recorderName(recorder, channels, Change::None)),
+                      static_cast<unsigned long long>(seed))
+            << int(recorder) << int(channels) << int(Change::None) << seed;
+    };
+    row(Recorder::IgnoresRelease, Channels::InOrder, 305140);
+    row(Recorder::HonoursFreeingPlace, Channels::Mixed, 501129);
+    row(Recorder::HonoursKeepingPlace, Channels::InOrder, 504834);
+    row(Recorder::HonoursFreeingPlace, Channels::Mixed, 700313);
+    row(Recorder::MixedKinds, Channels::InOrder, 700406);
+}
+
+void TestSearchOrderSequences::rulesHoldOnRoadsFoundFarther()
+{
+    QFETCH(int, recorder);
+    QFETCH(int, channels);
+    QFETCH(int, change);
+    QFETCH(quint64, seed);
+    ModelRule rule;
+    const Outcome outcome = play(rule, Recorder(recorder), Channels(channels), Change(change), seed, kEvents);
+    QVERIFY2(outcome.passed, qPrintable(outcome.report));
+    QVERIFY(outcome.steps > kEvents);
 }
 
 QTEST_MAIN(TestSearchOrderSequences)
