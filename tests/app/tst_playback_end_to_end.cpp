@@ -475,9 +475,11 @@ void PlaybackEndToEndTest::cancelledSearchLeavesTheNextSearchItsOwnAnswer()
     // answer is an end alone. Where the recorder dropped the cancelled
     // answer, the two ends that come can't be told from the cancelled one's
     // end and the marker's (the search's own may still come): the window
-    // says so at the give-up. Else the third end is the search's own.
+    // says so at the give-up. Where the cancelled answer's end was already
+    // on its way, or the recorder answers on, the third end is the search's
+    // own.
     const bool told = page->records().binding(1).searchDone;
-    QCOMPARE(told, !(marked && honoursStop));
+    QVERIFY(told || (marked && honoursStop));
     QCOMPARE(first->noticeLabel()->text(),
              told ? QStringLiteral("No record found!")
                   : QStringLiteral("The device's answer could not be told from an earlier search's: "
