@@ -280,7 +280,9 @@ private:
         // When it went out, an older query of its channel not over, whose
         // span meets its own, had been answered since the channel's last end:
         // the answer the next end may close began before it, and its first
-        // records are not in its window.
+        // records are not in its window. Set too when records of its span came
+        // that it did not keep (behind a marker, or in a batch of mixed kinds):
+        // either way only its own end tells it whole.
         bool behindAnAnswer = false;
         // Its window was told whole by an end that holds for it whoever's it
         // was; its own answer may still come.
