@@ -167,17 +167,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                 later.behindAnAnswer = true;
                 continue;
             }
-            if (!kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [&later](int kind) { return kind == later.kind; })) {
-                result.alsoFor.append(later.id);
-                continue;
-            }
-            if (mayBeOf(later.span, records, count)) {
-                // A batch with a record outside its span is not its answer.
-                later.untold = true;
-                later.endSinceUntold = false;
-            }
-            // Records of its span it did not keep: no earlier end tells it whole.
-            later.behindAnAnswer = true;
+            keepOrMiss(later, records, count, kinds, &result);
         }
     }
     if (end) {
@@ -422,19 +412,28 @@ RecorderSearchSession::Answer RecorderSearchSession::batchOfEndedOrNot(int chann
             if (!std::any_of(records, records + count,
                              [&query](const RecordAttribute &record) { return query.span.meets(record); }))
                 continue;
-            if (std::all_of(kinds.begin(), kinds.end(), [&query](int kind) { return kind == query.kind; })) {
-                result.alsoFor.append(query.id);
-                continue;
-            }
-            if (mayBeOf(query.span, records, count)) {
-                query.untold = true;
-                query.endSinceUntold = false;
-            }
-            query.behindAnAnswer = true;
+            keepOrMiss(query, records, count, kinds, &result);
         }
     }
     finishStep(nowMs, &result.posts);
     return result;
+}
+
+void RecorderSearchSession::keepOrMiss(Query &later, const RecordAttribute *records, int count,
+                                      const std::vector<int> &kinds, Answer *answer)
+{
+    // Whichever query the batch is of asks its types: the records are its own.
+    if (!kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [&later](int kind) { return kind == later.kind; })) {
+        answer->alsoFor.append(later.id);
+        return;
+    }
+    // A batch with a record outside its span is not its answer.
+    if (mayBeOf(later.span, records, count)) {
+        later.untold = true;
+        later.endSinceUntold = false;
+    }
+    // Records of its span it did not keep: no earlier end tells it whole.
+    later.behindAnAnswer = true;
 }
 
 bool RecorderSearchSession::wholeWhoeverEnded(const Query &owner) const

@@ -341,6 +341,10 @@ private:
     // Records of its own, or its end, came after an end taken for an older
     // query's since its untold records.
     static void settleUntold(Query &query);
+    // A batch meeting a later shown query's span, of `kinds` whichever query
+    // it is of: kept by the later one where all are its kind, else missed.
+    void keepOrMiss(Query &later, const RecordAttribute *records, int count, const std::vector<int> &kinds,
+                    Answer *answer);
     // Whether an end taken for `owner` leaves `later`'s window whole whoever's
     // end it was (Answer::wholeAlso).
     bool endHoldsFor(const Query &owner, const Query &later) const;
