@@ -204,7 +204,7 @@
 <context>
     <name>AddDevicePage</name>
     <message>
-        <location filename="../../src/resource/AddDevicePage.cpp" line="+242"/>
+        <location filename="../../src/resource/AddDevicePage.cpp" line="+258"/>
         <source>Device Name:</source>
         <translation>设备名称：</translation>
     </message>
@@ -215,18 +215,18 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+242"/>
+        <location line="+285"/>
         <source>P2PAccount:</source>
         <translation>P2P账号：</translation>
     </message>
     <message>
-        <location line="-242"/>
-        <location line="+242"/>
+        <location line="-285"/>
+        <location line="+285"/>
         <source>IP/Domain Name:</source>
         <translation>IP/域名：</translation>
     </message>
     <message>
-        <location line="-241"/>
+        <location line="-284"/>
         <source>Device Port:</source>
         <translation>设备端口：</translation>
     </message>
@@ -302,20 +302,20 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+124"/>
-        <location line="+26"/>
+        <location line="+126"/>
+        <location line="+27"/>
         <source>Decoder</source>
         <translation>解码器</translation>
     </message>
     <message>
-        <location line="-150"/>
-        <location line="+124"/>
-        <location line="+23"/>
+        <location line="-153"/>
+        <location line="+126"/>
+        <location line="+24"/>
         <source>Encoder</source>
         <translation>编码器</translation>
     </message>
     <message>
-        <location line="-146"/>
+        <location line="-149"/>
         <source>Get Device Info</source>
         <translation>获取设备信息</translation>
     </message>
@@ -340,7 +340,12 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+218"/>
+        <location line="+250"/>
+        <source>From %1, the last address that answered</source>
+        <translation>来自 %1，最后应答的地址</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <location filename="../../src/resource/DeviceFormRules.cpp" line="+11"/>
         <source>8000</source>
         <translation>8000</translation>
@@ -390,7 +395,7 @@
 请重新输入！</translation>
     </message>
     <message>
-        <location line="+142"/>
+        <location line="+135"/>
         <location filename="../../src/resource/DeviceFormRules.cpp" line="+49"/>
         <source>Timeout</source>
         <translation>超时</translation>
@@ -401,7 +406,7 @@
         <translation>连接失败！</translation>
     </message>
     <message>
-        <location line="+166"/>
+        <location line="+165"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -5383,7 +5388,7 @@
 <context>
     <name>OnlineDeviceWidget</name>
     <message>
-        <location filename="../../src/resource/OnlineDeviceWidget.cpp" line="+61"/>
+        <location filename="../../src/resource/OnlineDeviceWidget.cpp" line="+65"/>
         <source>Online device</source>
         <translation>在线设备</translation>
     </message>
@@ -5398,7 +5403,7 @@
         <translation>刷新</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+25"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
