@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 
 AccountDialogFrame::AccountDialogFrame(QWidget *parent) : QDialog(parent)
 {
@@ -117,6 +118,21 @@ void AccountDialogFrame::clearForm()
 void AccountDialogFrame::showNotice(const QString &text)
 {
     YMessageBox::showMessage(this, m_messageTitle, text, YMessageBox::Ok);
+}
+
+void AccountDialogFrame::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // One dialog serves every opening and would reopen on the button that
+    // closed it last. The name is greyed on the logged-in user's own form:
+    // the next field down takes the keyboard then.
+    QWidget *field = m_nameEdit;
+    while (field != this && !(field->isEnabled() && field->isVisibleTo(this) && (field->focusPolicy() & Qt::TabFocus)))
+        field = field->nextInFocusChain();
+    if (field != this)
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void AccountDialogFrame::paintEvent(QPaintEvent *event)

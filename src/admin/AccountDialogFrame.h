@@ -54,6 +54,8 @@ protected:
     void clearForm();
     void setMessageTitle(const QString &title) { m_messageTitle = title; }
     void paintEvent(QPaintEvent *event) override;
+    // Each opening starts on the first field the operator may change.
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -84,6 +84,12 @@ AddDevicePage::AddDevicePage(QWidget *parent) : QWidget(parent)
     connect(m_manufacturerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &AddDevicePage::manufactory_editChangedSlot, Qt::QueuedConnection);
     connect(m_busy, &BusyWidget::connectTimeout, this, &AddDevicePage::connectTimeOutSlot);
+    connect(m_addressEdit, &QLineEdit::textChanged, this, &AddDevicePage::showCountsOrigin);
+    connect(m_portEdit, &QLineEdit::textChanged, this, &AddDevicePage::showCountsOrigin);
+    connect(m_loginStyleBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AddDevicePage::showCountsOrigin);
+    connect(m_manufacturerBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &AddDevicePage::showCountsOrigin);
 
     CCommon *bridge = CCommon::Instance();
     connect(bridge, &CCommon::signalDeviceNotice, this, &AddDevicePage::receiveDeviceNoticeSlot);
@@ -212,7 +218,17 @@ void AddDevicePage::initUi()
     row(right, m_deviceStyleLabel, m_deviceStyleBox, nullptr);
     row(right, m_serialLabel, m_serialEdit, nullptr);
     row(right, m_videoInLabel, m_videoInEdit, nullptr);
-    right->addSpacing(23);
+    m_countsOriginLabel = new QLabel(this);
+    m_countsOriginLabel->setObjectName(QStringLiteral("countsOriginLabel"));
+    m_countsOriginLabel->setFixedHeight(23);
+    m_countsOriginLabel->setFont(m_formFont);
+    m_countsOriginLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Kept in the layout while hidden: the rows below stay where they are.
+    QSizePolicy keepsRoom = m_countsOriginLabel->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    m_countsOriginLabel->setSizePolicy(keepsRoom);
+    m_countsOriginLabel->hide();
+    right->addWidget(m_countsOriginLabel);
     row(right, m_alarmInLabel, m_alarmInEdit, nullptr);
     row(right, m_alarmOutLabel, m_alarmOutEdit, nullptr);
     row(right, m_intelligentLabel, m_intelligentEdit, nullptr);
@@ -263,6 +279,7 @@ void AddDevicePage::retranslateUi()
     m_saveAndContinueButton->setText(tr("save and continue"));
     m_saveButton->setText(tr("save"));
     m_cancelButton->setText(tr("cancel"));
+    showCountsOrigin();
 }
 
 void AddDevicePage::changeEvent(QEvent *event)
@@ -329,6 +346,7 @@ void AddDevicePage::resetForm()
     m_loginDevice = DEVICE();
     m_replySucceeded = false;
     m_countsFromReply = false;
+    showCountsOrigin();
     setStatusText(QString());
     m_statusLabel->hide();
     // The next device (after "save and continue") starts on the first field too.
@@ -398,6 +416,7 @@ void AddDevicePage::loadDevice(int deviceId)
     m_loadedDevice = device;
     m_replySucceeded = false;
     m_countsFromReply = false;
+    showCountsOrigin();
 }
 
 void AddDevicePage::setDeviceStyle(int style)
@@ -472,6 +491,46 @@ void AddDevicePage::fillDevice(DEVICE *out) const
     out->alarmOutNum = m_alarmOutEdit->text().toInt();
     out->intelligentCodeNum = m_intelligentEdit->text().toInt();
     out->myGroup = 1;
+    if (countsFromAnotherAddress(*out)) {
+        // The form shows what another address answered: the device at this
+        // address keeps what is stored of it (nothing when it is new).
+        const DEVICE kept = m_mode == Modifying ? m_loadedDevice : DEVICE();
+        out->seqNum = kept.seqNum;
+        out->vedioInNum = kept.vedioInNum;
+        out->alarmInNum = kept.alarmInNum;
+    }
+}
+
+DEVICE AddDevicePage::typedConnection() const
+{
+    DEVICE typed;
+    typed.addingMode = QString::number(m_loginStyleBox->currentIndex() + 1);
+    typed.ip = m_addressEdit->text();
+    typed.port = m_portEdit->text().toInt();
+    typed.manufactory = m_manufacturerBox->currentData(Qt::UserRole).toInt();
+    return typed;
+}
+
+bool AddDevicePage::countsFromAnotherAddress(const DEVICE &typed) const
+{
+    return m_countsFromReply && !sameAddress(m_countsFrom, typed);
+}
+
+void AddDevicePage::showCountsOrigin()
+{
+    if (!m_countsOriginLabel)
+        return;
+    const DEVICE typed = typedConnection();
+    if (!countsFromAnotherAddress(typed)) {
+        m_countsOriginLabel->hide();
+        return;
+    }
+    const QString address = m_countsFrom.port == typed.port
+                                ? m_countsFrom.ip
+                                : QStringLiteral("%1:%2").arg(m_countsFrom.ip).arg(m_countsFrom.port);
+    m_countsOriginLabel->setText(tr("From %1, the last address that answered").arg(address));
+    m_countsOriginLabel->setToolTip(m_countsOriginLabel->text());
+    m_countsOriginLabel->show();
 }
 
 void AddDevicePage::add_style_boxChangedSlot(int row)
@@ -619,15 +678,6 @@ void AddDevicePage::clearCounts()
     m_countsFromReply = false;
 }
 
-void AddDevicePage::clearCountsUnlessFor(const DEVICE &connection)
-{
-    // An unanswered query proves nothing about the device: what the form
-    // showed (the stored device's, the operator's, this address's last
-    // answer) stays; another address's answer describes another device.
-    if (m_countsFromReply && !sameAddress(m_countsFrom, connection))
-        clearCounts();
-}
-
 void AddDevicePage::receiveDeviceNoticeSlot(void *p)
 {
     if (!m_waitingForReply || !p)
@@ -654,12 +704,14 @@ void AddDevicePage::receiveDeviceNoticeSlot(void *p)
         m_countsFrom = m_queryDevice;
         m_countsFromReply = true;
     } else {
-        if (isTimeoutResult(notice->result))
-            clearCountsUnlessFor(m_queryDevice);
-        else
+        // An unanswered query proves nothing about the device: what the form
+        // showed stays (the stored device's, the operator's, or the last
+        // answer, of the address the note names when it was another's).
+        if (!isTimeoutResult(notice->result))
             clearCounts();
         m_replySucceeded = false;
     }
+    showCountsOrigin();
     m_lastReplyOption = notice->option;
     setStatusText(queryStatusText(notice->result));
     endProbe();
@@ -682,7 +734,6 @@ void AddDevicePage::connectTimeOutSlot()
     // keeps what is stored); a reply that comes later finds nothing waiting.
     m_queried = false;
     m_busy->hide();
-    clearCountsUnlessFor(m_queryDevice);
     enableAfterTimeout();
     commitPendingSave(false);
 }

@@ -85,10 +85,14 @@ private:
     void startQuery(const DEVICE &form);
     // Logs out the login a modification's query made under a spare id.
     void endProbe();
-    // The serial number and counts shown stay after a timeout unless another
-    // connection's reply put them there.
-    void clearCountsUnlessFor(const DEVICE &connection);
     void clearCounts();
+    // The address, port, login style and manufacturer in the form.
+    DEVICE typedConnection() const;
+    // The serial number and counts shown are another address's answer.
+    bool countsFromAnotherAddress(const DEVICE &typed) const;
+    // The note under the counts that names the address whose answer they are,
+    // shown while the form names another one.
+    void showCountsOrigin();
     void finishPendingSave();
     // Stores the device a waiting save asked for, then hides the page (Save) or
     // clears the form (Save and continue; also after Save when resetAfterClose).
@@ -153,6 +157,7 @@ private:
     QLabel *m_alarmInLabel = nullptr;
     QLabel *m_alarmOutLabel = nullptr;
     QLabel *m_intelligentLabel = nullptr;
+    QLabel *m_countsOriginLabel = nullptr;
     QLineEdit *m_nameEdit = nullptr;
     QComboBox *m_loginStyleBox = nullptr;
     QLineEdit *m_addressEdit = nullptr;

@@ -34,7 +34,11 @@ OnlineDeviceWidget::OnlineDeviceWidget(QWidget *parent) : QWidget(parent)
         button->setStyleSheet(buttonStyle);
     }
     m_table = new OnlineDeviceTable(this);
-    m_table->setTabPredecessor(m_refreshButton);
+    // Tab goes "Refresh", "Add Selected", then the rows: Shift+Tab from the
+    // ticked rows reaches "Add Selected" first, never the search that would
+    // clear the ticks.
+    setTabOrder(m_refreshButton, m_addButton);
+    m_table->setTabPredecessor(m_addButton);
     auto *top = new QHBoxLayout;
     top->addWidget(m_caption);
     top->addStretch();
@@ -78,6 +82,7 @@ void OnlineDeviceWidget::setDeviceType(int type)
 
 void OnlineDeviceWidget::refreshSlot()
 {
+    holdKeyboardDuringSearch();
     m_addButton->setEnabled(false);
     m_refreshButton->setEnabled(false);
     if (m_table->refreshSlot())
@@ -92,4 +97,27 @@ void OnlineDeviceWidget::refreshSuccessfulSlot()
 {
     m_addButton->setEnabled(true);
     m_refreshButton->setEnabled(true);
+    giveKeyboardBack();
+}
+
+void OnlineDeviceWidget::holdKeyboardDuringSearch()
+{
+    // A disabled control hands the keyboard on down the window's Tab chain,
+    // out of the page (to the title bar), and the row boxes go with the old
+    // rows: the panel holds it while its controls are off, and gives it back
+    // where it was, a row's to "Add Selected", next to the new rows.
+    QWidget *focused = window()->focusWidget();
+    if (!focused || !isAncestorOf(focused) || focused == this)
+        return;
+    m_keyboardBeforeSearch = focused == m_refreshButton ? m_refreshButton : m_addButton;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void OnlineDeviceWidget::giveKeyboardBack()
+{
+    QWidget *back = m_keyboardBeforeSearch;
+    m_keyboardBeforeSearch = nullptr;
+    // Only while the panel still holds it: a click elsewhere meanwhile stands.
+    if (back && window()->focusWidget() == this)
+        back->setFocus(Qt::OtherFocusReason);
 }

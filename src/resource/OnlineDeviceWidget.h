@@ -1,6 +1,7 @@
 #pragma once
 // The upper half of a device page: the online search and "Add Selected".
 
+#include <QPointer>
 #include <QWidget>
 
 class Label;
@@ -31,10 +32,14 @@ protected:
 
 private:
     void retranslateUi();
+    void holdKeyboardDuringSearch();
+    void giveKeyboardBack();
 
     int m_deviceType = 0;
     Label *m_caption = nullptr;
     QPushButton *m_addButton = nullptr;
     QPushButton *m_refreshButton = nullptr;
     OnlineDeviceTable *m_table = nullptr;
+    // The control that had the keyboard when the running search began.
+    QPointer<QWidget> m_keyboardBeforeSearch;
 };

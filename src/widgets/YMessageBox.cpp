@@ -100,9 +100,10 @@ void YMessageBox::setDefaultButton(int code)
     QPushButton *chosen = m_buttons.value(code);
     if (!chosen)
         return;
-    // Every other button leaves Enter alone, also when it takes the focus.
+    // The chosen one opens with the keyboard; Return and Enter then press the
+    // framed button, wherever Tab took it, as Space does.
     for (QPushButton *button : qAsConst(m_buttons)) {
-        button->setAutoDefault(button == chosen);
+        button->setAutoDefault(true);
         button->setDefault(button == chosen);
     }
     chosen->setFocus();

@@ -24,8 +24,9 @@ public:
     // when it offers No, so a caller that acts unless the answer is No stays put;
     // otherwise it answers Ok.
     static int showMessage(QWidget *parent, const QString &title, const QString &text, int buttons);
-    // The same with the button that Enter presses and that has the focus, for a
-    // question whose safe answer must be the one a hasty Enter gives.
+    // The same with the button that opens with the keyboard, for a question
+    // whose safe answer must be the one a hasty Enter gives. Return and Enter
+    // press the framed button, as Space does, once Tab moved the keyboard.
     static int showMessage(QWidget *parent, const QString &title, const QString &text, int buttons,
                            int defaultButton);
 
@@ -43,7 +44,7 @@ public:
     QString text() const { return m_text; }
     // Adds the buttons whose bits are set, in the order Ok, Yes, No.
     void addButtons(int buttons);
-    // Makes the button of that code the one Enter presses, and focuses it.
+    // Gives the button of that code the keyboard and Enter until Tab moves them.
     void setDefaultButton(int code);
     int result() const { return m_result; }
 

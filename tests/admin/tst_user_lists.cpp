@@ -163,6 +163,8 @@ private slots:
     void keyboardStaysOnTheHighlightedRowOnEveryRoad();
     void deleteHandsTheKeyboardToTheNextRow_data();
     void deleteHandsTheKeyboardToTheNextRow();
+    void modifyFormOpensOnTheFirstField_data();
+    void modifyFormOpensOnTheFirstField();
     // Last: it puts the client's focus frame on for the rest of the run.
     void clickOnARowLeavesTheKeyboardOnTheList_data();
     void clickOnARowLeavesTheKeyboardOnTheList();
@@ -739,6 +741,95 @@ void UserListsTest::deleteHandsTheKeyboardToTheNextRow()
     QTRY_COMPARE(m_boxes->texts.size(), 1);
     QVERIFY2(m_boxes->texts.first().contains(QStringLiteral("\"%1\"").arg(highlightedAfter)),
              qPrintable(m_boxes->texts.first()));
+}
+
+void UserListsTest::modifyFormOpensOnTheFirstField_data()
+{
+    QTest::addColumn<bool>("roles");
+    QTest::addColumn<bool>("own"); // the logged-in user's own row: its name is greyed
+    QTest::addColumn<QString>("closedWith"); // the button that closed the form before; empty: none
+    QTest::newRow("user, first opening") << false << false << "";
+    QTest::newRow("user, after Cancel") << false << false << "Cancel";
+    QTest::newRow("user, after Save") << false << false << "Save";
+    QTest::newRow("user, after Save by keyboard") << false << false << "Save by keyboard";
+    QTest::newRow("own user, first opening: the password") << false << true << "";
+    QTest::newRow("own user, after Save: the password") << false << true << "Save";
+    QTest::newRow("role, after Cancel") << true << false << "Cancel";
+    QTest::newRow("role, after Save") << true << false << "Save";
+}
+
+// The operator opens a row's form with its Modify button, closes it with
+// Cancel or Save (a click, or Tab and Space), and opens it again: each opening
+// puts the keyboard on the first field that may be changed, never on the
+// button that closed it.
+void UserListsTest::modifyFormOpensOnTheFirstField()
+{
+    QFETCH(bool, roles);
+    QFETCH(bool, own);
+    QFETCH(QString, closedWith);
+    addRole(QStringLiteral("guards"), 0x1);
+    addUser(QStringLiteral("clerk"), QStringLiteral("pw"), 1, 0x1);
+    QVERIFY(CCommon::Instance()->setLoginUser(QStringLiteral("admin"), QStringLiteral("first-secret"),
+                                              MenuRights::FirstRunMask));
+    UserManagerTabWidget window;
+    AccountListPage *page = openListPage(window, roles);
+    QVERIFY(page);
+    QApplication::setActiveWindow(&window);
+    AccountDialogFrame *dialog = roles ? static_cast<AccountDialogFrame *>(window.rolePage()->roleDialog())
+                                       : window.userPage()->userDialog();
+    const QString name = roles ? QStringLiteral("guards") : own ? QStringLiteral("admin") : QStringLiteral("clerk");
+    QVERIFY(rowOf(page->table(), name) >= 0);
+    const QString firstField = own ? QStringLiteral("userPasswordEdit")
+                                   : roles ? QStringLiteral("roleNameEdit") : QStringLiteral("userNameEdit");
+
+    // Opens the row's form and closes it with the button; the field that had
+    // the keyboard when it showed, or why there was none.
+    const auto openAndClose = [&](const QString &button) {
+        QString keyboardOn = QStringLiteral("the form never showed");
+        bool closed = false;
+        whileDialogOpen(
+            dialog,
+            [&] {
+                // The press reaches the page once the button's own handling has
+                // returned. A save reloads the list, and may reorder it: the
+                // row's buttons are clicked where they show.
+                QTableWidget *table = page->table();
+                const int row = rowOf(table, name);
+                const bool shown = row >= 0 && QTest::qWaitFor([&] {
+                    OperatorGroupButton *buttons = page->rowButtons(row);
+                    return buttons && buttons->isVisible()
+                           && table->indexAt(buttons->geometry().center()).row() == row;
+                });
+                if (shown && RowButtons::clickTheWord(page->rowButtons(row)->modifyButton()))
+                    (void)QTest::qWaitFor([&] { return closed; });
+            },
+            [&] {
+                QApplication::setActiveWindow(dialog);
+                const bool active = QTest::qWaitFor([dialog] {
+                    return QApplication::focusWidget() && QApplication::focusWidget()->window() == dialog;
+                });
+                QWidget *focused = active ? QApplication::focusWidget() : dialog->focusWidget();
+                keyboardOn = focused ? focused->objectName() : QStringLiteral("nowhere");
+                QPushButton *close = button.startsWith(QLatin1String("Save")) ? dialog->saveButton()
+                                                                                : dialog->cancelButton();
+                if (button.endsWith(QLatin1String("by keyboard"))) {
+                    // Tab from the field that has the keyboard until the button has it, then Space.
+                    for (int press = 0; press < 20 && QApplication::focusWidget() != close; ++press)
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    QTest::keyClick(close, Qt::Key_Space);
+                } else {
+                    QTest::mouseClick(close, Qt::LeftButton);
+                }
+                if (dialog->isVisible())
+                    dialog->cancelButton()->click();
+                closed = true;
+            });
+        return keyboardOn;
+    };
+    if (!closedWith.isEmpty())
+        QCOMPARE(openAndClose(closedWith), firstField);
+    QCOMPARE(openAndClose(QStringLiteral("Cancel")), firstField);
+    QVERIFY(!dialog->isVisible());
 }
 
 void UserListsTest::clickOnARowLeavesTheKeyboardOnTheList_data()

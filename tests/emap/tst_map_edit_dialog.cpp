@@ -3,6 +3,8 @@
 
 #include "emap_fixture.h"
 
+#include "PictureFiles.h"
+
 #include "emap/EMapEditWidget.h"
 #include "emap/MapPictureFolder.h"
 #include "emap/MapText.h"
@@ -18,7 +20,17 @@
 
 namespace {
 
-enum PictureKind { NoFile, GoodPicture, TextNamedJpg, TruncatedPng, OverLong, HugeDecoded, HugeFile, Missing };
+enum PictureKind {
+    NoFile,
+    GoodPicture,
+    TextNamedJpg,
+    TruncatedPng,
+    OverLong,
+    HugeDecoded,
+    WidePicture16Bit,
+    HugeFile,
+    Missing
+};
 
 struct SaveCase
 {
@@ -118,6 +130,14 @@ QString MapEditDialogTest::pictureOf(PictureKind kind)
         file.write(bytes);
         return file.fileName();
     }
+    case WidePicture16Bit: {
+        // 16000 x 4100 pixels, fewer than 8192 x 8192, of 16 bits a channel:
+        // eight bytes a pixel, about 500 MiB decoded (only its header is read).
+        QFile file(folder + QStringLiteral("wide16.png"));
+        file.open(QIODevice::WriteOnly);
+        file.write(PictureFiles::claimingPng(QSize(16000, 4100), 16));
+        return file.fileName();
+    }
     case HugeFile: {
         // A good picture followed by zeros up to one byte past 200 MiB (a sparse file).
         const QString path = m_fixture->writePicture(QStringLiteral("in/padded.png"), QSize(320, 240));
@@ -135,7 +155,10 @@ QString MapEditDialogTest::pictureOf(PictureKind kind)
 bool MapEditDialogTest::runSave(EMapEditWidget &dialog)
 {
     dialog.setResult(0);
-    dialog.onSlotClickedSave();
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return false;
+    QTest::mouseClick(dialog.saveButton(), Qt::LeftButton);
     return dialog.result() == QDialog::Accepted;
 }
 
@@ -157,9 +180,13 @@ void MapEditDialogTest::save_data()
     QTest::newRow("16385 x 10 pixels") << SaveCase{
         QStringLiteral("Site"), OverLong, true,
         QStringLiteral("The picture is too long, please choose one whose sides are at most 16384 pixels!")};
-    QTest::newRow("decoded size over the limit") << SaveCase{
-        QStringLiteral("Site"), HugeDecoded, true,
-        QStringLiteral("The picture is too large, please choose one of at most 8192 x 8192 pixels!")};
+    const QString overDecoded = QStringLiteral("The picture is too large decoded, please choose one that takes at "
+                                               "most 256 MB in memory (8192 x 8192 pixels of 8-bit colour, 8192 x "
+                                               "4096 of 16-bit)!");
+    QTest::newRow("decoded size over the limit, 8193 x 8192 of 8-bit")
+        << SaveCase{QStringLiteral("Site"), HugeDecoded, true, overDecoded};
+    QTest::newRow("decoded size over the limit, 16000 x 4100 of 16-bit")
+        << SaveCase{QStringLiteral("Site"), WidePicture16Bit, true, overDecoded};
     QTest::newRow("file over 200 MB") << SaveCase{
         QStringLiteral("Site"), HugeFile, true,
         QStringLiteral("The picture file is too large, please choose one of at most 200 MB!")};

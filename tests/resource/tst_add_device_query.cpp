@@ -11,7 +11,9 @@
 #include "VellixSim.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 class TestAddDeviceQuery : public QObject
@@ -30,6 +32,8 @@ private slots:
     void movedRecorderIsAskedAtTheTypedAddress();
     void timeoutKeepsWhatTheFormShowed_data();
     void timeoutKeepsWhatTheFormShowed();
+    void timeoutKeepsTheLastAnswerAndNamesItsAddress_data();
+    void timeoutKeepsTheLastAnswerAndNamesItsAddress();
 
 private:
     void fillSiteDevice();
@@ -306,6 +310,77 @@ void TestAddDeviceQuery::timeoutKeepsWhatTheFormShowed()
     QCOMPARE(ResourceSite::select("Source.db", "select seqNum, vedioInNum, alarmInNum from DeviceTable"), row);
     // The login made for the question went again.
     QCOMPARE(BridgeFixture::requests(CMD_LOGOUT).first().value("t2").toString(), QStringLiteral("2"));
+}
+
+void TestAddDeviceQuery::timeoutKeepsTheLastAnswerAndNamesItsAddress_data()
+{
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("answered \"Timeout\"") << true;
+    QTest::newRow("no answer") << false;
+}
+
+// The recorder answered "Get Device Info"; the operator types another address,
+// where nothing answers, and asks again. The form keeps the recorder's serial
+// number and counts, and a note under them names the address they came from.
+// Saved at the new address, the device does not take them: it is stored
+// without a serial number and without channels.
+void TestAddDeviceQuery::timeoutKeepsTheLastAnswerAndNamesItsAddress()
+{
+    QFETCH(bool, answered);
+    BoxAnswerer boxes;
+    fillSiteDevice();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    auto *getInfo = m_page->findChild<QPushButton *>(QStringLiteral("getInfoButton"));
+    auto *note = m_page->findChild<QLabel *>(QStringLiteral("countsOriginLabel"));
+    QVERIFY(getInfo && note);
+    QTest::mouseClick(getInfo, Qt::LeftButton);
+    m_site->simulator().settle();
+    QTRY_VERIFY(!m_page->isWaitingForReply());
+    const QStringList answer = shownCounts();
+    QCOMPARE(answer, (QStringList{"SIM-NVR-0001", "4", "0"}));
+    QVERIFY(!note->isVisible());
+
+    QLineEdit *address = formEdit(*m_page, "addressEdit");
+    address->selectAll();
+    QTest::keyClicks(address, answered ? QStringLiteral("192.168.1.99") : QStringLiteral("192.168.1.11"));
+    if (!answered)
+        VellixSim_override(CMD_LOGIN, VELLIX_SIM_KEEP_RESULT, -1, 1);
+    QTest::mouseClick(getInfo, Qt::LeftButton);
+    m_site->simulator().advance(3000);
+    m_site->simulator().settle();
+    if (answered) {
+        QTRY_VERIFY(!m_page->isWaitingForReply());
+        QCOMPARE(m_page->statusText(), QStringLiteral("Timeout"));
+    } else {
+        QVERIFY(m_page->isWaitingForReply());
+        timeOut();
+        QCOMPARE(boxes.texts, QStringList{"Connection failure!"});
+    }
+    QCOMPARE(shownCounts(), answer);
+    QVERIFY(note->isVisible());
+    const QString from = QStringLiteral("From %1, the last address that answered").arg(kSimDevices[0].address);
+    QCOMPARE(note->text(), from);
+    // The note stays within the form and reads whole.
+    QVERIFY(m_page->rect().contains(QRect(note->mapTo(m_page.get(), QPoint(0, 0)), note->size())));
+    QVERIFY(note->fontMetrics().horizontalAdvance(from) <= note->contentsRect().width());
+
+    // Back at the address that answered, the counts are its own again.
+    address->selectAll();
+    QTest::keyClicks(address, QString::fromLatin1(kSimDevices[0].address));
+    QVERIFY(!note->isVisible());
+    address->selectAll();
+    QTest::keyClicks(address, QStringLiteral("192.168.1.99"));
+    QVERIFY(note->isVisible());
+
+    QTest::mouseClick(m_page->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    m_site->simulator().advance(3000);
+    m_site->simulator().settle();
+    if (m_page->isWaitingForReply())
+        timeOut();
+    QTRY_VERIFY(!m_page->isVisible());
+    const QList<QVariantList> row{{"192.168.1.99", QString(), 0, 0}};
+    QCOMPARE(ResourceSite::select("Source.db", "select ip, seqNum, vedioInNum, alarmInNum from DeviceTable"), row);
+    QCOMPARE(ResourceSite::count("Source.db", "select count(*) from ChannelTable"), 0);
 }
 
 QTEST_MAIN(TestAddDeviceQuery)

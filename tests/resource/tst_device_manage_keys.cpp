@@ -62,6 +62,7 @@ private slots:
     void cleanup();
     void keyboardComesBackAfterTheSearch();
     void foundDevicesAddedByKeyboard();
+    void keyboardStaysOnRefreshThroughItsSearch();
     void everyRowTickedByKeyboard_data();
     void everyRowTickedByKeyboard();
     void returnInTheSearchFieldFindsTheDevice();
@@ -151,9 +152,10 @@ void TestDeviceManageKeys::keyboardComesBackAfterTheSearch()
     QVERIFY(!table->isTicked(0));
 }
 
-// Tab walks the page as the operator sees it: past "Add Selected" and
-// "Refresh" into the found devices' tick boxes, then on to the added devices.
-// Ticked with Space, the devices go in with "Add Selected" pressed by Space.
+// Tab walks the page: past "Refresh" and "Add Selected" into the found
+// devices' tick boxes, then on to the added devices. Ticked with Space, the
+// devices go in with "Add Selected", which Shift+Tab reaches from the rows
+// before "Refresh", pressed by Space.
 void TestDeviceManageKeys::foundDevicesAddedByKeyboard()
 {
     qApp->setStyleSheet(loadStyleSheet());
@@ -176,8 +178,8 @@ void TestDeviceManageKeys::foundDevicesAddedByKeyboard()
 
     const auto tick = [search](int row) { return search->cellWidget(row, 0)->findChild<QCheckBox *>(); };
     QList<QWidget *> expected;
-    expected << page->leftBar()->findChild<QWidget *>(QStringLiteral("decoderButton")) << online->addSelectedButton()
-             << online->refreshButton() << tick(0) << tick(1) << page->encoderPage()->switchBar();
+    expected << page->leftBar()->findChild<QWidget *>(QStringLiteral("decoderButton")) << online->refreshButton()
+             << online->addSelectedButton() << tick(0) << tick(1) << page->encoderPage()->switchBar();
     QList<QWidget *> walked;
     for (int press = 0; press < expected.size(); ++press) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -190,13 +192,58 @@ void TestDeviceManageKeys::foundDevicesAddedByKeyboard()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tick(1)));
     QTest::keyClick(tick(1), Qt::Key_Space);
     QCOMPARE(search->selectedDevices().size(), 1);
-    for (int press = 0; press < 3; ++press)
+    for (int press = 0; press < 2; ++press)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(online->addSelectedButton()));
     QTest::keyClick(online->addSelectedButton(), Qt::Key_Space);
     QTRY_COMPARE(storedDevices(QStringLiteral("192.168.1.20")), 1);
     QCOMPARE(storedDevices(QStringLiteral("192.168.1.10")), 0);
     QTRY_COMPARE(page->encoderPage()->managedDevices()->table()->rowCount(), 1);
+}
+
+// The operator presses "Refresh" with Space. While the search runs its
+// controls are off; when it ends, the keyboard is on "Refresh" again, Tab goes
+// on to "Add Selected" and the devices found, Space ticks one, and Shift+Tab
+// comes back to "Add Selected", whose Space adds it: nothing searches again.
+void TestDeviceManageKeys::keyboardStaysOnRefreshThroughItsSearch()
+{
+    qApp->setStyleSheet(loadStyleSheet());
+    ResourceManege window;
+    window.resize(1024, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    DeviceManage *page = window.deviceManage();
+    OnlineDeviceWidget *online = page->encoderPage()->onlineDevices();
+    OnlineDeviceTable *search = online->table();
+    QPushButton *refresh = online->refreshButton();
+    refresh->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(refresh));
+
+    QTest::keyClick(refresh, Qt::Key_Space);
+    QTRY_VERIFY(search->isSearching());
+    QVERIFY(!refresh->isEnabled());
+    for (int round = 0; round < 20 && search->isSearching(); ++round)
+        m_site->simulator().settle();
+    QVERIFY(!search->isSearching());
+    QTRY_VERIFY(refresh->isEnabled());
+    QCOMPARE(search->rowCount(), 2);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&window));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(refresh));
+
+    const auto tick = [search](int row) { return search->cellWidget(row, 0)->findChild<QCheckBox *>(); };
+    QTest::keyClick(refresh, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(online->addSelectedButton()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(tick(0)));
+    QTest::keyClick(tick(0), Qt::Key_Space);
+    QCOMPARE(search->selectedDevices().size(), 1);
+    QTest::keyClick(tick(0), Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(online->addSelectedButton()));
+    QTest::keyClick(online->addSelectedButton(), Qt::Key_Space);
+    QTRY_COMPARE(storedDevices(QStringLiteral("192.168.1.10")), 1);
+    QVERIFY(!search->isSearching());
+    QCOMPARE(storedDevices(QStringLiteral("192.168.1.20")), 0);
 }
 
 void TestDeviceManageKeys::everyRowTickedByKeyboard_data()

@@ -65,6 +65,8 @@ private slots:
     void answers();
     void enterAnswers_data();
     void enterAnswers();
+    void framedButtonTakesTheKey_data();
+    void framedButtonTakesTheKey();
     void questionButtonsSitRightInOrder();
     void dismissedAnswer();
     void shadowFramesTheBox();
@@ -296,6 +298,64 @@ void TestYMessageBox::enterAnswers()
     const int answer = YMessageBox::showMessage(nullptr, QStringLiteral("Tip"), QStringLiteral("Exit the program?"),
                                                 buttons, defaultButton);
     QCOMPARE(answer, expected);
+}
+
+void TestYMessageBox::framedButtonTakesTheKey_data()
+{
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<QString>("opensOn");
+    QTest::addColumn<QString>("moves"); // Tab ("t") and Shift+Tab ("s") in turn
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("opens on No, Return") << 0x10000 << "No" << "" << "Return" << 0x10000;
+    QTest::newRow("No the default, Tab to Yes, Return") << 0x10000 << "No" << "t" << "Return" << 0x4000;
+    QTest::newRow("No the default, Shift+Tab to Yes, Enter") << 0x10000 << "No" << "s" << "Enter" << 0x4000;
+    QTest::newRow("No the default, Tab to Yes, Space") << 0x10000 << "No" << "t" << "Space" << 0x4000;
+    QTest::newRow("No the default, Tab to Yes and back, Return") << 0x10000 << "No" << "ts" << "Return" << 0x10000;
+    QTest::newRow("Yes the default, Tab to No, Return") << 0x4000 << "Yes" << "t" << "Return" << 0x10000;
+    QTest::newRow("no default, Tab to No, Return") << 0 << "Yes" << "t" << "Return" << 0x10000;
+}
+
+// The operator moves the keyboard's frame with Tab and answers with a key: the
+// framed button answers, whichever button the box opened on.
+void TestYMessageBox::framedButtonTakesTheKey()
+{
+    QFETCH(int, defaultButton);
+    QFETCH(QString, opensOn);
+    QFETCH(QString, moves);
+    QFETCH(QString, key);
+    QFETCH(int, expected);
+    TestDataFolder folder;
+    QString openedOn;
+    QString pressedOn;
+    whenBoxShows([&](YMessageBox *box) {
+        const auto framed = [box] { return qobject_cast<QPushButton *>(box->focusWidget()); };
+        if (QPushButton *button = framed())
+            openedOn = button->text();
+        for (const QChar move : moves) {
+            if (QPushButton *button = framed())
+                QTest::keyClick(button, Qt::Key_Tab, move == QLatin1Char('s') ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+        QPushButton *button = framed();
+        if (!button) {
+            box->close();
+            return;
+        }
+        pressedOn = button->text();
+        if (key == QLatin1String("Return"))
+            QTest::keyClick(button, Qt::Key_Return);
+        else if (key == QLatin1String("Enter"))
+            QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(button, Qt::Key_Space);
+    });
+    const int answer = YMessageBox::showMessage(nullptr, QStringLiteral("Blacklist"),
+                                                QStringLiteral("Alice is on the blacklist. Open the door anyway?"),
+                                                0x14000, defaultButton);
+    QCOMPARE(openedOn, opensOn);
+    QCOMPARE(pressedOn, expected == 0x4000 ? QStringLiteral("Yes") : QStringLiteral("No"));
+    QCOMPARE(answer, expected);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestYMessageBox::questionButtonsSitRightInOrder()
