@@ -204,7 +204,7 @@
 <context>
     <name>AddDevicePage</name>
     <message>
-        <location filename="../../src/resource/AddDevicePage.cpp" line="+241"/>
+        <location filename="../../src/resource/AddDevicePage.cpp" line="+242"/>
         <source>Device Name:</source>
         <translation>设备名称：</translation>
     </message>
@@ -215,18 +215,18 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+222"/>
+        <location line="+242"/>
         <source>P2PAccount:</source>
         <translation>P2P账号：</translation>
     </message>
     <message>
-        <location line="-222"/>
-        <location line="+222"/>
+        <location line="-242"/>
+        <location line="+242"/>
         <source>IP/Domain Name:</source>
         <translation>IP/域名：</translation>
     </message>
     <message>
-        <location line="-221"/>
+        <location line="-241"/>
         <source>Device Port:</source>
         <translation>设备端口：</translation>
     </message>
@@ -302,20 +302,20 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+105"/>
-        <location line="+25"/>
+        <location line="+124"/>
+        <location line="+26"/>
         <source>Decoder</source>
         <translation>解码器</translation>
     </message>
     <message>
-        <location line="-130"/>
-        <location line="+105"/>
-        <location line="+22"/>
+        <location line="-150"/>
+        <location line="+124"/>
+        <location line="+23"/>
         <source>Encoder</source>
         <translation>编码器</translation>
     </message>
     <message>
-        <location line="-126"/>
+        <location line="-146"/>
         <source>Get Device Info</source>
         <translation>获取设备信息</translation>
     </message>
@@ -340,7 +340,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+198"/>
+        <location line="+218"/>
         <location filename="../../src/resource/DeviceFormRules.cpp" line="+11"/>
         <source>8000</source>
         <translation>8000</translation>
@@ -390,7 +390,7 @@
 请重新输入！</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+142"/>
         <location filename="../../src/resource/DeviceFormRules.cpp" line="+49"/>
         <source>Timeout</source>
         <translation>超时</translation>
@@ -401,7 +401,7 @@
         <translation>连接失败！</translation>
     </message>
     <message>
-        <location line="+167"/>
+        <location line="+166"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -722,7 +722,7 @@
 <context>
     <name>BottomWidget</name>
     <message>
-        <location filename="../../src/shell/BottomWidget.cpp" line="+87"/>
+        <location filename="../../src/shell/BottomWidget.cpp" line="+88"/>
         <source>Total:</source>
         <translation>总数：</translation>
     </message>
@@ -763,7 +763,7 @@
         <translation>暂停刷新</translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+94"/>
         <source>Close pop</source>
         <translation>关闭弹窗</translation>
     </message>
@@ -829,8 +829,8 @@
     </message>
     <message>
         <location line="+333"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
+        <source>Playback</source>
+        <translation>录像回放</translation>
     </message>
     <message>
         <location line="+0"/>
@@ -1433,8 +1433,8 @@
     </message>
     <message>
         <location line="+137"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
+        <source>Video download</source>
+        <translation>录像下载</translation>
     </message>
     <message>
         <location line="-1"/>
@@ -1472,17 +1472,17 @@
     </message>
     <message>
         <location line="+65"/>
-        <location line="+35"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="-35"/>
         <source>File is not exists!</source>
         <translation>文件不存在！</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+0"/>
+        <location line="+35"/>
+        <source>Downloaded videos</source>
+        <translation>已下载录像</translation>
+    </message>
+    <message>
+        <location line="+21"/>
         <source>Are you sure to delete this download?</source>
         <translation>确定删除该下载吗？</translation>
     </message>
@@ -1624,7 +1624,7 @@
 <context>
     <name>EMapGraphicsScene</name>
     <message>
-        <location filename="../../src/emap/EMapGraphicsScene.cpp" line="+142"/>
+        <location filename="../../src/emap/EMapGraphicsScene.cpp" line="+152"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -1669,7 +1669,7 @@
         <translation>返回上级地图</translation>
     </message>
     <message>
-        <location line="+298"/>
+        <location line="+315"/>
         <source>notice message</source>
         <translation>提示信息</translation>
     </message>
@@ -2016,7 +2016,7 @@
 <context>
     <name>EventDetailWidget</name>
     <message>
-        <location filename="../../src/event/EventChannelText.cpp" line="+52"/>
+        <location filename="../../src/event/EventChannelText.cpp" line="+54"/>
         <source>channel not exists!</source>
         <translation>通道不存在！</translation>
     </message>
@@ -2081,17 +2081,18 @@
         <translation>忽略</translation>
     </message>
     <message>
-        <location line="+71"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="+172"/>
+        <location line="+243"/>
         <source>Nothing around the alarm is recorded yet.</source>
         <translation>报警前后尚无录像。</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+0"/>
+        <location line="+77"/>
+        <source>Alarm recording</source>
+        <translation>报警录像</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>The recorder sent no recording of %1 - %2: nothing was saved.</source>
         <translation>录像机未发送 %1 - %2 的任何录像：未保存任何内容。</translation>
     </message>
@@ -2101,7 +2102,7 @@
         <translation>报警录像无法保存为 %1；之前保存在该处的文件保持不变。</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>The alarm recording saved as %1 holds %2 s of the %3 s from %4 to %5. A later save may hold more.</source>
         <translation>保存为 %1 的报警录像只包含从 %4 到 %5 的 %3 秒中的 %2 秒。稍后再次保存可能包含更多内容。</translation>
     </message>
@@ -2141,9 +2142,19 @@
         <translation>事件已是最高级别！</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>Raise level</source>
+        <translation>提升等级</translation>
+    </message>
+    <message>
         <location line="+19"/>
         <source>Event has been ignored!</source>
         <translation>事件已被忽略！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Handle event</source>
+        <translation>处理事件</translation>
     </message>
     <message>
         <location filename="../../src/event/EventTypeTexts.cpp" line="+206"/>
@@ -3147,12 +3158,11 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+384"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-380"/>
+        <location line="+4"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3289,7 +3299,7 @@
         <translation>添加成功!</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+73"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -3407,7 +3417,7 @@
 <context>
     <name>HCalendarWidget</name>
     <message>
-        <location filename="../../src/shell/HCalendarWidget.cpp" line="+52"/>
+        <location filename="../../src/shell/HCalendarWidget.cpp" line="+53"/>
         <source>Ok</source>
         <translation>确定</translation>
     </message>
@@ -3420,7 +3430,7 @@
 <context>
     <name>HasManageDeviceWidget</name>
     <message>
-        <location filename="../../src/resource/HasManageDeviceWidget.cpp" line="+112"/>
+        <location filename="../../src/resource/HasManageDeviceWidget.cpp" line="+114"/>
         <source>Managed Devices</source>
         <translation>已添加设备</translation>
     </message>
@@ -3628,23 +3638,19 @@
 <context>
     <name>HistoryWidget</name>
     <message>
-        <location filename="../../src/event/HistoryWidget.cpp" line="+109"/>
-        <source>Message Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <location line="+38"/>
+        <location filename="../../src/event/HistoryWidget.cpp" line="+137"/>
+        <location line="+44"/>
         <source>Select an item, please!</source>
         <translation>请选择一项！</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-44"/>
+        <location line="+44"/>
         <location line="+3"/>
         <location line="+11"/>
         <location line="+3"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
+        <source>History</source>
+        <translation>历史记录</translation>
     </message>
     <message>
         <location line="-14"/>
@@ -3662,7 +3668,7 @@
         <translation>确定清空全部历史吗？</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+38"/>
         <source>delete item</source>
         <translation>删除此项</translation>
     </message>
@@ -4071,13 +4077,13 @@
 <context>
     <name>LeftEventListWidget</name>
     <message>
-        <location filename="../../src/event/EventExport.cpp" line="+43"/>
+        <location filename="../../src/event/EventExport.cpp" line="+39"/>
         <source>Order</source>
         <translation>序号</translation>
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+118"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+117"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -4119,7 +4125,7 @@
         <translation>导出已取消。</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+104"/>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+19"/>
         <source>out alarm port-%1</source>
         <translation>报警输出端口-%1</translation>
@@ -4131,114 +4137,13 @@
         <translation>网络报警输出端口-%1</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>video lost</source>
-        <translation>视频丢失</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>video block</source>
-        <translation>视频遮挡</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>motion detect</source>
-        <translation>移动侦测</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>disk full</source>
-        <translation>磁盘满</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>disk error</source>
-        <translation>磁盘错误</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>offline</source>
-        <translation>离线</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>out alarm</source>
-        <translation>外部报警</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>atm</source>
-        <translation>ATM</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>ssb</source>
-        <translation>自助银行</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>bzs</source>
-        <translation>周界</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>face</source>
-        <translation>人脸</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>plate</source>
-        <translation>车牌</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>unknown</source>
-        <translation>未知</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>normal level</source>
-        <translation>一般级别</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>important level</source>
-        <translation>重要级别</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>alarm level</source>
-        <translation>报警级别</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>notice level</source>
-        <translation>提示级别</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>alarmed</source>
-        <translation>已确认报警</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>handled</source>
-        <translation>已处理</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>ignored</source>
-        <translation>已忽略</translation>
-    </message>
-    <message>
-        <location line="+1"/>
         <location filename="../../src/event/EventTableTexts.cpp" line="+42"/>
         <location line="+10"/>
         <source>Unalarm</source>
         <translation>未处理</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location filename="../../src/event/EventExport.cpp" line="+33"/>
         <source>The alarm store cannot be read.</source>
         <translation>无法读取报警数据库。</translation>
     </message>
@@ -4369,7 +4274,7 @@
         <translation>级别</translation>
     </message>
     <message>
-        <location filename="../../src/event/EventExport.cpp" line="-163"/>
+        <location filename="../../src/event/EventExport.cpp" line="-125"/>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+1"/>
         <source>Opinion</source>
         <translation>处理意见</translation>
@@ -4963,12 +4868,12 @@
         <location filename="../../src/shell/MainWindow.cpp" line="+90"/>
         <location line="+7"/>
         <location line="+303"/>
-        <location line="+95"/>
+        <location line="+98"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-381"/>
+        <location line="-384"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -5052,7 +4957,7 @@
         <translation>确定要锁定屏幕吗?</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+44"/>
         <source>Exit the program?</source>
         <translation>退出程序?</translation>
     </message>
@@ -5320,7 +5225,7 @@
 <context>
     <name>OnlineDeviceTable</name>
     <message>
-        <location filename="../../src/resource/OnlineDeviceTable.cpp" line="+82"/>
+        <location filename="../../src/resource/OnlineDeviceTable.cpp" line="+83"/>
         <source>Index</source>
         <translation>序号</translation>
     </message>
@@ -5355,7 +5260,7 @@
         <translation>设备搜索没有应答！</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+118"/>
         <source>No Device</source>
         <translation>没有设备</translation>
     </message>
@@ -5384,7 +5289,7 @@
 <context>
     <name>OnlineDeviceWidget</name>
     <message>
-        <location filename="../../src/resource/OnlineDeviceWidget.cpp" line="+60"/>
+        <location filename="../../src/resource/OnlineDeviceWidget.cpp" line="+61"/>
         <source>Online device</source>
         <translation>在线设备</translation>
     </message>
@@ -6372,12 +6277,12 @@ Now the program will restart</source>
 <context>
     <name>PlanViewSetRight</name>
     <message>
-        <location filename="../../src/planview/PlanViewSetRight.cpp" line="+24"/>
+        <location filename="../../src/planview/PlanViewSetRight.cpp" line="+25"/>
         <source>Org Tree</source>
         <translation>组织树</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+64"/>
         <source>Memo</source>
         <translation>备注</translation>
     </message>
@@ -6558,18 +6463,18 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+38"/>
-        <location line="+7"/>
-        <location line="+35"/>
-        <location line="+113"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="-155"/>
         <location line="+42"/>
         <location line="+113"/>
         <source>File is not exists!</source>
         <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <location line="-155"/>
+        <location line="+7"/>
+        <location line="+35"/>
+        <location line="+113"/>
+        <source>Local playback</source>
+        <translation>本地回放</translation>
     </message>
     <message>
         <location line="-148"/>
@@ -6601,7 +6506,7 @@ Now the program will restart</source>
 <context>
     <name>PlaybackWidget</name>
     <message>
-        <location filename="../../src/playback/PlaybackWidget.cpp" line="+145"/>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+146"/>
         <location line="+7"/>
         <source>Device record</source>
         <translation>设备录像</translation>
@@ -6614,31 +6519,27 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+499"/>
-        <location line="+27"/>
-        <location line="+371"/>
-        <location line="+11"/>
-        <location line="+377"/>
-        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
-        <location line="+19"/>
-        <location line="+12"/>
-        <location line="+18"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="-786"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+0"/>
+        <location line="+27"/>
+        <location line="+375"/>
+        <location line="+11"/>
+        <location line="+377"/>
+        <source>Playback</source>
+        <translation>录像回放</translation>
+    </message>
+    <message>
+        <location line="-762"/>
         <source>The time line has rows for windows 1-%1 only: %2 windows of this view plan are not searched.</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+350"/>
+        <location line="+354"/>
         <location line="+262"/>
-        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
+        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+101"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
         <location line="+5"/>
         <source>Notice Message</source>
@@ -6686,7 +6587,15 @@ Now the program will restart</source>
         <translation>通道没有录像！</translation>
     </message>
     <message>
+        <location line="+0"/>
         <location line="+19"/>
+        <location line="+12"/>
+        <location line="+18"/>
+        <source>Video cut</source>
+        <translation>录像剪辑</translation>
+    </message>
+    <message>
+        <location line="-30"/>
         <source>The cut span is not valid!</source>
         <translation>剪切时间段无效！</translation>
     </message>
@@ -7565,7 +7474,7 @@ Now the program will restart</source>
         <location filename="../../src/event/EventSearchRules.cpp" line="+9"/>
         <location line="+20"/>
         <location line="+9"/>
-        <location filename="../../src/event/RightEventTypeWidget.cpp" line="+213"/>
+        <location filename="../../src/event/RightEventTypeWidget.cpp" line="+224"/>
         <source>All</source>
         <translation>全选</translation>
     </message>
@@ -7741,15 +7650,15 @@ Now the program will restart</source>
         <translation>设备：</translation>
     </message>
     <message>
-        <location line="+122"/>
+        <location line="+144"/>
         <location line="+4"/>
-        <location line="+19"/>
+        <location line="+20"/>
         <location line="+9"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-32"/>
+        <location line="-33"/>
         <source>Time is not a valid time!</source>
         <translation>时间无效！</translation>
     </message>
@@ -7759,7 +7668,7 @@ Now the program will restart</source>
         <translation>开始时间必须早于结束时间！</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Select channel,please!</source>
         <translation>请选择通道！</translation>
     </message>
@@ -7977,7 +7886,7 @@ Now the program will restart</source>
 <context>
     <name>SearchSpanRows</name>
     <message>
-        <location filename="../../src/playback/SearchSpanRows.cpp" line="+53"/>
+        <location filename="../../src/playback/SearchSpanRows.cpp" line="+57"/>
         <location line="+1"/>
         <source>Calendar</source>
         <translation>日历</translation>
@@ -9009,7 +8918,7 @@ Now the program will restart</source>
 <context>
     <name>VideoDownloadWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+71"/>
+        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+75"/>
         <source>downloading</source>
         <translation>正在下载</translation>
     </message>
@@ -9019,43 +8928,58 @@ Now the program will restart</source>
         <translation>已下载</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+64"/>
+        <location line="+198"/>
+        <location line="+29"/>
+        <source>Video download</source>
+        <translation>录像下载</translation>
+    </message>
+    <message>
+        <location line="-203"/>
         <source>user %1 add new download(%2) task!</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
+    <message numerus="yes">
+        <location line="+71"/>
+        <location line="+268"/>
+        <source>The device %1 is unavailable: %n downloads were paused. Once it is online, &quot;start all&quot; or a row&apos;s start button starts them again.</source>
+        <translation>
+            <numerusform>设备 %1 不可用：%n 个下载已暂停。设备上线后，点击“全部开始”或该行的开始按钮即可重新开始。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="-263"/>
+        <source>%n downloads of the device %1 are still paused: &quot;start all&quot; or a row&apos;s start button starts them again.</source>
+        <translation>
+            <numerusform>设备 %1 仍有 %n 个下载暂停：点击“全部开始”或该行的开始按钮即可重新开始。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+5"/>
+        <source>The device %1 is online again: %n downloads it paused wait for &quot;start all&quot; or a row&apos;s start button.</source>
+        <translation>
+            <numerusform>设备 %1 已重新上线：%n 个因其离线而暂停的下载等待点击“全部开始”或该行的开始按钮。</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+108"/>
+        <location line="+45"/>
         <source>The download %1 could not start: the device did not answer.</source>
         <translation>下载 %1 无法开始：设备没有应答。</translation>
     </message>
     <message numerus="yes">
-        <location line="+220"/>
-        <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
+        <location line="+216"/>
+        <source>The connection of the device %1 was changed: %n downloads were paused. &quot;start all&quot; or a row&apos;s start button starts them again.</source>
         <translation>
-            <numerusform>设备 %1 不可用：%n 个下载已暂停，请稍后重新开始。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="-261"/>
-        <source>%n downloads of the device %1 are still paused: start them again.</source>
-        <translation>
-            <numerusform>设备 %1 仍有 %n 个下载处于暂停：请重新开始。</numerusform>
+            <numerusform>设备 %1 的连接已更改：%n 个下载已暂停。点击“全部开始”或该行的开始按钮即可重新开始。</numerusform>
         </translation>
     </message>
     <message>
-        <location line="-91"/>
-        <location line="+180"/>
-        <location line="+29"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="-208"/>
+        <location line="-365"/>
         <source>The span %1 is downloaded already. Delete it from the downloaded list to download it again.</source>
         <translation>时间段 %1 已下载。如需重新下载，请先从已下载列表中删除。</translation>
     </message>
     <message>
-        <location line="+179"/>
+        <location line="+197"/>
         <source>The device is offline, the download cannot start!</source>
         <translation>设备不在线，无法开始下载！</translation>
     </message>
@@ -9064,15 +8988,8 @@ Now the program will restart</source>
         <source>Some devices are offline, their downloads cannot start!</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
-    <message numerus="yes">
-        <location line="+144"/>
-        <source>The connection of the device %1 was changed: %n downloads were paused, start them again later.</source>
-        <translation>
-            <numerusform>设备 %1 的连接已更改：%n 个下载已暂停，请稍后重新开始。</numerusform>
-        </translation>
-    </message>
     <message>
-        <location line="+76"/>
+        <location line="+224"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>
@@ -9108,20 +9025,20 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+73"/>
-        <location line="+4"/>
-        <location line="+17"/>
-        <location line="+19"/>
-        <location line="+14"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="-54"/>
         <source>File is not a video!</source>
         <translation>文件不是录像！</translation>
     </message>
     <message>
+        <location line="+0"/>
         <location line="+4"/>
+        <location line="+17"/>
+        <location line="+19"/>
+        <location line="+14"/>
+        <source>Kept videos</source>
+        <translation>另存录像</translation>
+    </message>
+    <message>
+        <location line="-50"/>
         <location line="+17"/>
         <source>File is not exists!</source>
         <translation>文件不存在！</translation>
@@ -9184,41 +9101,41 @@ Now the program will restart</source>
 <context>
     <name>VisitorLogingQueryWidget</name>
     <message>
-        <location filename="../../src/visitor/VisitExport.cpp" line="+44"/>
+        <location filename="../../src/visitor/VisitExport.cpp" line="+46"/>
         <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+54"/>
         <source>AutoRecog</source>
         <translation>自动识别</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+2"/>
         <source>ManuRecog</source>
         <translation>人工识别</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>OutsideVistor</source>
         <translation>外来访客</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>RejectPass</source>
         <translation>拒绝通行</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+6"/>
         <source>Blacklist</source>
         <translation>黑名单</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+2"/>
         <source>Door kept shut</source>
         <translation>门未打开</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+2"/>
         <source>Door may not have opened</source>
         <translation>门可能未打开</translation>
@@ -9390,7 +9307,7 @@ Now the program will restart</source>
 <context>
     <name>VisitorRegisterWidget</name>
     <message>
-        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+123"/>
+        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+128"/>
         <source>Go out</source>
         <translation>出</translation>
     </message>
@@ -9421,29 +9338,29 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+87"/>
-        <location line="+139"/>
+        <location line="+83"/>
+        <location line="+171"/>
         <source>Door may not have opened, please release by hand!</source>
         <translation>门可能未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-223"/>
-        <location line="+224"/>
+        <location line="-251"/>
+        <location line="+252"/>
         <source>Door kept shut, please release by hand!</source>
         <translation>门未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-164"/>
+        <location line="-193"/>
         <source>The door may not have opened for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
         <translation>门可能未为 %1 打开，而该访问仍记录为通行：无法更正。</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+17"/>
         <source>a manual release</source>
         <translation>一次人工放行</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+42"/>
         <source>The record of the open door cannot be written to the data folder: should the client end while the door is open, it may stay open.</source>
         <translation>无法将开门记录写入数据文件夹：若客户端在门打开期间结束，门可能保持打开。</translation>
     </message>
@@ -9453,7 +9370,7 @@ Now the program will restart</source>
         <translation>一份开门记录无法读取，已另存为 %1：其中记录的门可能仍然打开。</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+12"/>
         <source>device %1</source>
         <translation>设备 %1</translation>
     </message>
@@ -9463,7 +9380,7 @@ Now the program will restart</source>
         <translation>%2 的输出 %1 所接的门曾被本数据文件夹的另一个已结束的客户端保持打开：本客户端已于 %3 将其关闭。</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+42"/>
         <location line="+112"/>
         <source>Information</source>
         <translation>信息</translation>
@@ -9494,12 +9411,12 @@ Now the program will restart</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="-180"/>
+        <location line="-197"/>
         <source>The door is driven by the device named &quot;NVR&quot;, and no device has that name.</source>
         <translation>门禁由名为“NVR”的设备控制，但没有设备使用该名称。</translation>
     </message>
     <message>
-        <location line="+100"/>
+        <location line="+117"/>
         <location line="+7"/>
         <source>The release could not be recorded, so the door was not opened!</source>
         <translation>放行无法记录，门未打开！</translation>
@@ -9669,7 +9586,7 @@ Now the program will restart</source>
 <context>
     <name>rkMoveItem</name>
     <message>
-        <location filename="../../src/emap/rkMoveItem.cpp" line="+207"/>
+        <location filename="../../src/emap/rkMoveItem.cpp" line="+237"/>
         <source>Rotate</source>
         <translation>旋转</translation>
     </message>
