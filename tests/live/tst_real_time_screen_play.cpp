@@ -713,6 +713,10 @@ void TestRealTimeScreenPlay::lostLiveWindowsSayWhyAndComeBack()
     QStringList opened = requests();
     opened.sort();
     QCOMPARE(opened, (QStringList{"open 1 0", "open 2 0"}));
+    // The opens' replies, however the pump spreads them over its steps.
+    const auto bothLive = [&grid] { return grid.singleScreen(1)->isLive() && grid.singleScreen(2)->isLive(); };
+    for (int step = 0; step < 20 && !bothLive(); ++step)
+        deliver();
     for (int index : {1, 2}) {
         SingleScreen *window = grid.singleScreen(index);
         QVERIFY(window->isLive());
