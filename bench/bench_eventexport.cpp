@@ -7,6 +7,7 @@
 #include "db/SqlEventDatabase.h"
 #include "event/EventExport.h"
 #include "event/EventMessages.h"
+#include "event/EventTableTexts.h"
 #include "event/ExportProgressDialog.h"
 #include "event/LeftEventListWidget.h"
 #include "event/ExportWorker.h"
@@ -184,9 +185,9 @@ public:
             worksheet_write_number(m_sheet, m_row, 0, m_row, nullptr);
             worksheet_write_string(m_sheet, m_row, 1, reinterpret_cast<const char *>(sqlite3_column_text(rows, 0)),
                                    nullptr);
-            const QByteArray typeName = EventExport::typeText(sqlite3_column_int(rows, 1)).toUtf8();
-            const QByteArray level = EventExport::levelText(sqlite3_column_int(rows, 2)).toUtf8();
-            const QByteArray status = EventExport::statusText(sqlite3_column_int(rows, 5)).toUtf8();
+            const QByteArray typeName = EventTableTexts::typeText(sqlite3_column_int(rows, 1)).toUtf8();
+            const QByteArray level = EventTableTexts::levelText(sqlite3_column_int(rows, 2)).toUtf8();
+            const QByteArray status = EventTableTexts::statusText(sqlite3_column_int(rows, 5)).toUtf8();
             worksheet_write_string(m_sheet, m_row, 2, typeName.constData(), nullptr);
             worksheet_write_string(m_sheet, m_row, 3, level.constData(), nullptr);
             // The device for its own events (types 4 to 6), else the channel: the

@@ -11,6 +11,7 @@
 #include "core/DeviceNoticeBuilder.h"
 #include "core/LogicBuffer.h"
 #include "core/QueuedNotice.h"
+#include "core/ReplyNumbers.h"
 #include "event/AlarmIntake.h"
 #include "playback/PlaybackRecordModel.h"
 #include "resource/OnlineDeviceRecord.h"
@@ -104,7 +105,7 @@ void searchRecords(const DEVICENOTICE &notice)
     PlaybackRecordModel::Binding binding;
     binding.wndIndex = 1;
     binding.deviceId = notice.deviceId.toInt();
-    binding.channel = notice.channel + 1;
+    binding.channel = ReplyNumbers::channelNumber(notice.channel);
     model.addQuery(binding);
     const auto *records = static_cast<const RecordAttribute *>(notice.data);
     const PlaybackRecordModel::Delivery delivery =

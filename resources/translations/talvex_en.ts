@@ -89,24 +89,31 @@
 <context>
     <name>VideoDownloadWidget</name>
     <message numerus="yes">
-        <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
+        <source>The device %1 is unavailable: %n downloads were paused. Once it is online, &quot;start all&quot; or a row&apos;s start button starts them again.</source>
         <translation>
-            <numerusform>The device %1 is unavailable: %n download was paused, start it again later.</numerusform>
-            <numerusform>The device %1 is unavailable: %n downloads were paused, start them again later.</numerusform>
+            <numerusform>The device %1 is unavailable: %n download was paused. Once it is online, &quot;start all&quot; or a row&apos;s start button starts it again.</numerusform>
+            <numerusform>The device %1 is unavailable: %n downloads were paused. Once it is online, &quot;start all&quot; or a row&apos;s start button starts them again.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n downloads of the device %1 are still paused: start them again.</source>
+        <source>%n downloads of the device %1 are still paused: &quot;start all&quot; or a row&apos;s start button starts them again.</source>
         <translation>
-            <numerusform>%n download of the device %1 is still paused: start it again.</numerusform>
-            <numerusform>%n downloads of the device %1 are still paused: start them again.</numerusform>
+            <numerusform>%n download of the device %1 is still paused: &quot;start all&quot; or a row&apos;s start button starts it again.</numerusform>
+            <numerusform>%n downloads of the device %1 are still paused: &quot;start all&quot; or a row&apos;s start button starts them again.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>The connection of the device %1 was changed: %n downloads were paused, start them again later.</source>
+        <source>The device %1 is online again: %n downloads it paused wait for &quot;start all&quot; or a row&apos;s start button.</source>
         <translation>
-            <numerusform>The connection of the device %1 was changed: %n download was paused, start it again later.</numerusform>
-            <numerusform>The connection of the device %1 was changed: %n downloads were paused, start them again later.</numerusform>
+            <numerusform>The device %1 is online again: %n download it paused waits for &quot;start all&quot; or a row&apos;s start button.</numerusform>
+            <numerusform>The device %1 is online again: %n downloads it paused wait for &quot;start all&quot; or a row&apos;s start button.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The connection of the device %1 was changed: %n downloads were paused. &quot;start all&quot; or a row&apos;s start button starts them again.</source>
+        <translation>
+            <numerusform>The connection of the device %1 was changed: %n download was paused. &quot;start all&quot; or a row&apos;s start button starts it again.</numerusform>
+            <numerusform>The connection of the device %1 was changed: %n downloads were paused. &quot;start all&quot; or a row&apos;s start button starts them again.</numerusform>
         </translation>
     </message>
 </context>

@@ -727,7 +727,7 @@
 <context>
     <name>BottomWidget</name>
     <message>
-        <location filename="../../src/shell/BottomWidget.cpp" line="+87"/>
+        <location filename="../../src/shell/BottomWidget.cpp" line="+88"/>
         <source>Total:</source>
         <translation>总数：</translation>
     </message>
@@ -768,7 +768,7 @@
         <translation>暂停刷新</translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+94"/>
         <source>Close pop</source>
         <translation>关闭弹窗</translation>
     </message>
@@ -834,8 +834,8 @@
     </message>
     <message>
         <location line="+333"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
+        <source>Playback</source>
+        <translation>录像回放</translation>
     </message>
     <message>
         <location line="+0"/>
@@ -1438,8 +1438,8 @@
     </message>
     <message>
         <location line="+137"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
+        <source>Video download</source>
+        <translation>录像下载</translation>
     </message>
     <message>
         <location line="-1"/>
@@ -1477,17 +1477,17 @@
     </message>
     <message>
         <location line="+65"/>
-        <location line="+35"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="-35"/>
         <source>File is not exists!</source>
         <translation>文件不存在！</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+0"/>
+        <location line="+35"/>
+        <source>Downloaded videos</source>
+        <translation>已下载录像</translation>
+    </message>
+    <message>
+        <location line="+21"/>
         <source>Are you sure to delete this download?</source>
         <translation>确定删除该下载吗？</translation>
     </message>
@@ -2021,7 +2021,7 @@
 <context>
     <name>EventDetailWidget</name>
     <message>
-        <location filename="../../src/event/EventChannelText.cpp" line="+52"/>
+        <location filename="../../src/event/EventChannelText.cpp" line="+54"/>
         <source>channel not exists!</source>
         <translation>通道不存在！</translation>
     </message>
@@ -2086,17 +2086,18 @@
         <translation>忽略</translation>
     </message>
     <message>
-        <location line="+71"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="+172"/>
+        <location line="+243"/>
         <source>Nothing around the alarm is recorded yet.</source>
         <translation>报警前后尚无录像。</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+0"/>
+        <location line="+77"/>
+        <source>Alarm recording</source>
+        <translation>报警录像</translation>
+    </message>
+    <message>
+        <location line="+11"/>
         <source>The recorder sent no recording of %1 - %2: nothing was saved.</source>
         <translation>录像机未发送 %1 - %2 的任何录像：未保存任何内容。</translation>
     </message>
@@ -2146,9 +2147,19 @@
         <translation>事件已是最高级别！</translation>
     </message>
     <message>
+        <location line="+0"/>
+        <source>Raise level</source>
+        <translation>提升等级</translation>
+    </message>
+    <message>
         <location line="+19"/>
         <source>Event has been ignored!</source>
         <translation>事件已被忽略！</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Handle event</source>
+        <translation>处理事件</translation>
     </message>
     <message>
         <location filename="../../src/event/EventTypeTexts.cpp" line="+206"/>
@@ -3411,7 +3422,7 @@
 <context>
     <name>HCalendarWidget</name>
     <message>
-        <location filename="../../src/shell/HCalendarWidget.cpp" line="+52"/>
+        <location filename="../../src/shell/HCalendarWidget.cpp" line="+55"/>
         <source>Ok</source>
         <translation>确定</translation>
     </message>
@@ -3633,22 +3644,18 @@
     <name>HistoryWidget</name>
     <message>
         <location filename="../../src/event/HistoryWidget.cpp" line="+137"/>
-        <source>Message Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="+0"/>
         <location line="+44"/>
         <source>Select an item, please!</source>
         <translation>请选择一项！</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-44"/>
+        <location line="+44"/>
         <location line="+3"/>
         <location line="+11"/>
         <location line="+3"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
+        <source>History</source>
+        <translation>历史记录</translation>
     </message>
     <message>
         <location line="-14"/>
@@ -4075,13 +4082,13 @@
 <context>
     <name>LeftEventListWidget</name>
     <message>
-        <location filename="../../src/event/EventExport.cpp" line="+43"/>
+        <location filename="../../src/event/EventExport.cpp" line="+39"/>
         <source>Order</source>
         <translation>序号</translation>
     </message>
     <message>
         <location line="+0"/>
-        <location filename="../../src/event/LeftEventListWidget.cpp" line="+118"/>
+        <location filename="../../src/event/LeftEventListWidget.cpp" line="+117"/>
         <source>Time</source>
         <translation>时间</translation>
     </message>
@@ -4123,7 +4130,7 @@
         <translation>导出已取消。</translation>
     </message>
     <message>
-        <location line="+103"/>
+        <location line="+104"/>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+19"/>
         <source>out alarm port-%1</source>
         <translation>报警输出端口-%1</translation>
@@ -4135,114 +4142,13 @@
         <translation>网络报警输出端口-%1</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>video lost</source>
-        <translation>视频丢失</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>video block</source>
-        <translation>视频遮挡</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>motion detect</source>
-        <translation>移动侦测</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>disk full</source>
-        <translation>磁盘满</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>disk error</source>
-        <translation>磁盘错误</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>offline</source>
-        <translation>离线</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>out alarm</source>
-        <translation>外部报警</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>atm</source>
-        <translation>ATM</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>ssb</source>
-        <translation>自助银行</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>bzs</source>
-        <translation>周界</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>face</source>
-        <translation>人脸</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>plate</source>
-        <translation>车牌</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>unknown</source>
-        <translation>未知</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>normal level</source>
-        <translation>一般级别</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>important level</source>
-        <translation>重要级别</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>alarm level</source>
-        <translation>报警级别</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>notice level</source>
-        <translation>提示级别</translation>
-    </message>
-    <message>
-        <location line="+7"/>
-        <source>alarmed</source>
-        <translation>已确认报警</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>handled</source>
-        <translation>已处理</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>ignored</source>
-        <translation>已忽略</translation>
-    </message>
-    <message>
-        <location line="+1"/>
         <location filename="../../src/event/EventTableTexts.cpp" line="+42"/>
         <location line="+10"/>
         <source>Unalarm</source>
         <translation>未处理</translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location filename="../../src/event/EventExport.cpp" line="+33"/>
         <source>The alarm store cannot be read.</source>
         <translation>无法读取报警数据库。</translation>
     </message>
@@ -4373,7 +4279,7 @@
         <translation>级别</translation>
     </message>
     <message>
-        <location filename="../../src/event/EventExport.cpp" line="-164"/>
+        <location filename="../../src/event/EventExport.cpp" line="-125"/>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+1"/>
         <source>Opinion</source>
         <translation>处理意见</translation>
@@ -6562,18 +6468,18 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+38"/>
-        <location line="+7"/>
-        <location line="+35"/>
-        <location line="+113"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="-155"/>
         <location line="+42"/>
         <location line="+113"/>
         <source>File is not exists!</source>
         <translation>文件不存在！</translation>
+    </message>
+    <message>
+        <location line="-155"/>
+        <location line="+7"/>
+        <location line="+35"/>
+        <location line="+113"/>
+        <source>Local playback</source>
+        <translation>本地回放</translation>
     </message>
     <message>
         <location line="-148"/>
@@ -6605,7 +6511,7 @@ Now the program will restart</source>
 <context>
     <name>PlaybackWidget</name>
     <message>
-        <location filename="../../src/playback/PlaybackWidget.cpp" line="+145"/>
+        <location filename="../../src/playback/PlaybackWidget.cpp" line="+146"/>
         <location line="+7"/>
         <source>Device record</source>
         <translation>设备录像</translation>
@@ -6618,31 +6524,27 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+499"/>
-        <location line="+27"/>
-        <location line="+372"/>
-        <location line="+11"/>
-        <location line="+377"/>
-        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
-        <location line="+19"/>
-        <location line="+12"/>
-        <location line="+18"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="-787"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+0"/>
+        <location line="+27"/>
+        <location line="+375"/>
+        <location line="+11"/>
+        <location line="+377"/>
+        <source>Playback</source>
+        <translation>录像回放</translation>
+    </message>
+    <message>
+        <location line="-762"/>
         <source>The time line has rows for windows 1-%1 only: %2 windows of this view plan are not searched.</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+351"/>
+        <location line="+354"/>
         <location line="+262"/>
-        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
+        <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+101"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
         <location line="+5"/>
         <source>Notice Message</source>
@@ -6690,7 +6592,15 @@ Now the program will restart</source>
         <translation>通道没有录像！</translation>
     </message>
     <message>
+        <location line="+0"/>
         <location line="+19"/>
+        <location line="+12"/>
+        <location line="+18"/>
+        <source>Video cut</source>
+        <translation>录像剪辑</translation>
+    </message>
+    <message>
+        <location line="-30"/>
         <source>The cut span is not valid!</source>
         <translation>剪切时间段无效！</translation>
     </message>
@@ -7569,7 +7479,7 @@ Now the program will restart</source>
         <location filename="../../src/event/EventSearchRules.cpp" line="+9"/>
         <location line="+20"/>
         <location line="+9"/>
-        <location filename="../../src/event/RightEventTypeWidget.cpp" line="+221"/>
+        <location filename="../../src/event/RightEventTypeWidget.cpp" line="+224"/>
         <source>All</source>
         <translation>全选</translation>
     </message>
@@ -7745,7 +7655,7 @@ Now the program will restart</source>
         <translation>设备：</translation>
     </message>
     <message>
-        <location line="+141"/>
+        <location line="+144"/>
         <location line="+4"/>
         <location line="+20"/>
         <location line="+9"/>
@@ -7981,7 +7891,7 @@ Now the program will restart</source>
 <context>
     <name>SearchSpanRows</name>
     <message>
-        <location filename="../../src/playback/SearchSpanRows.cpp" line="+53"/>
+        <location filename="../../src/playback/SearchSpanRows.cpp" line="+57"/>
         <location line="+1"/>
         <source>Calendar</source>
         <translation>日历</translation>
@@ -9013,7 +8923,7 @@ Now the program will restart</source>
 <context>
     <name>VideoDownloadWidget</name>
     <message>
-        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+71"/>
+        <location filename="../../src/playback/VideoDownloadWidget.cpp" line="+75"/>
         <source>downloading</source>
         <translation>正在下载</translation>
     </message>
@@ -9023,43 +8933,58 @@ Now the program will restart</source>
         <translation>已下载</translation>
     </message>
     <message>
-        <location line="+88"/>
+        <location line="+64"/>
+        <location line="+198"/>
+        <location line="+29"/>
+        <source>Video download</source>
+        <translation>录像下载</translation>
+    </message>
+    <message>
+        <location line="-203"/>
         <source>user %1 add new download(%2) task!</source>
         <translation>用户 %1 新建下载任务（%2）！</translation>
     </message>
+    <message numerus="yes">
+        <location line="+71"/>
+        <location line="+268"/>
+        <source>The device %1 is unavailable: %n downloads were paused. Once it is online, &quot;start all&quot; or a row&apos;s start button starts them again.</source>
+        <translation>
+            <numerusform>设备 %1 不可用：%n 个下载已暂停。设备上线后，点击“全部开始”或该行的开始按钮即可重新开始。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="-263"/>
+        <source>%n downloads of the device %1 are still paused: &quot;start all&quot; or a row&apos;s start button starts them again.</source>
+        <translation>
+            <numerusform>设备 %1 仍有 %n 个下载暂停：点击“全部开始”或该行的开始按钮即可重新开始。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+5"/>
+        <source>The device %1 is online again: %n downloads it paused wait for &quot;start all&quot; or a row&apos;s start button.</source>
+        <translation>
+            <numerusform>设备 %1 已重新上线：%n 个因其离线而暂停的下载等待点击“全部开始”或该行的开始按钮。</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+108"/>
+        <location line="+45"/>
         <source>The download %1 could not start: the device did not answer.</source>
         <translation>下载 %1 无法开始：设备没有应答。</translation>
     </message>
     <message numerus="yes">
-        <location line="+232"/>
-        <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
+        <location line="+216"/>
+        <source>The connection of the device %1 was changed: %n downloads were paused. &quot;start all&quot; or a row&apos;s start button starts them again.</source>
         <translation>
-            <numerusform>设备 %1 不可用：%n 个下载已暂停，请稍后重新开始。</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="-273"/>
-        <source>%n downloads of the device %1 are still paused: start them again.</source>
-        <translation>
-            <numerusform>设备 %1 仍有 %n 个下载处于暂停：请重新开始。</numerusform>
+            <numerusform>设备 %1 的连接已更改：%n 个下载已暂停。点击“全部开始”或该行的开始按钮即可重新开始。</numerusform>
         </translation>
     </message>
     <message>
-        <location line="-91"/>
-        <location line="+180"/>
-        <location line="+29"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="-208"/>
+        <location line="-365"/>
         <source>The span %1 is downloaded already. Delete it from the downloaded list to download it again.</source>
         <translation>时间段 %1 已下载。如需重新下载，请先从已下载列表中删除。</translation>
     </message>
     <message>
-        <location line="+179"/>
+        <location line="+197"/>
         <source>The device is offline, the download cannot start!</source>
         <translation>设备不在线，无法开始下载！</translation>
     </message>
@@ -9068,15 +8993,8 @@ Now the program will restart</source>
         <source>Some devices are offline, their downloads cannot start!</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
-    <message numerus="yes">
-        <location line="+156"/>
-        <source>The connection of the device %1 was changed: %n downloads were paused, start them again later.</source>
-        <translation>
-            <numerusform>设备 %1 的连接已更改：%n 个下载已暂停，请稍后重新开始。</numerusform>
-        </translation>
-    </message>
     <message>
-        <location line="+76"/>
+        <location line="+224"/>
         <source>The download %1 could not start.</source>
         <translation>下载 %1 无法开始。</translation>
     </message>
@@ -9112,20 +9030,20 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+73"/>
-        <location line="+4"/>
-        <location line="+17"/>
-        <location line="+19"/>
-        <location line="+14"/>
-        <source>Notice Title</source>
-        <translation>提示</translation>
-    </message>
-    <message>
-        <location line="-54"/>
         <source>File is not a video!</source>
         <translation>文件不是录像！</translation>
     </message>
     <message>
+        <location line="+0"/>
         <location line="+4"/>
+        <location line="+17"/>
+        <location line="+19"/>
+        <location line="+14"/>
+        <source>Kept videos</source>
+        <translation>另存录像</translation>
+    </message>
+    <message>
+        <location line="-50"/>
         <location line="+17"/>
         <source>File is not exists!</source>
         <translation>文件不存在！</translation>

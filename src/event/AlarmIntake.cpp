@@ -1,6 +1,7 @@
 #include "event/AlarmIntake.h"
 
 #include "core/DEVICENOTICE.h"
+#include "core/ReplyNumbers.h"
 #include "event/EventText.h"
 
 #include <QDateTime>
@@ -94,7 +95,7 @@ void takeItems(const DEVICENOTICE &notice, int code, EventDBInfo &record)
 
 int levelFor(const AlarmIntake::LevelLookup &levelOf, int code, int device, int channel)
 {
-    return AlarmIntake::storedLevel(levelOf ? levelOf(code, device, channel + 1) : -1);
+    return AlarmIntake::storedLevel(levelOf ? levelOf(code, device, ReplyNumbers::channelNumber(channel)) : -1);
 }
 
 } // namespace

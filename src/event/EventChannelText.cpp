@@ -27,9 +27,11 @@ QString channelOrDeviceName(int deviceId, int waynum)
 
 namespace {
 
+// A recorder's own event is named after the recorder, as the table and the workbook name it.
 QString named(const EventDBInfo &event, const QString &missing)
 {
-    const QString name = channelOrDeviceName(event.dev, event.chan);
+    const QString name = EventTypeTexts::isDeviceType(event.alarmtype) ? deviceName(event.dev)
+                                                                       : channelOrDeviceName(event.dev, event.chan);
     return name.isEmpty() ? missing : name;
 }
 

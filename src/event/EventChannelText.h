@@ -1,6 +1,7 @@
 #pragma once
 // The channel words of an event: the channel's name, else its device's name,
-// else "channel not exists!"; output-port words for the gpi sub-types.
+// else "channel not exists!"; the device's name for the device's own events
+// (disk full, disk error, offline); output-port words for the gpi sub-types.
 
 #include <QString>
 

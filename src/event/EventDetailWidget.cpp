@@ -218,9 +218,9 @@ QString EventDetailWidget::descriptionText() const
     return m_description->toPlainText();
 }
 
-void EventDetailWidget::showMessage(const QString &text)
+void EventDetailWidget::showMessage(const QString &title, const QString &text)
 {
-    EventMessages::show(this, tr("Notice Title"), text);
+    EventMessages::show(this, title, text);
 }
 
 EventDetailWidget::PlayState EventDetailWidget::paneState() const
@@ -392,7 +392,7 @@ void EventDetailWidget::onSlotSavePlayback()
                                                                    CCommon::Instance()->recorderNow(device));
     if (recorded.endTime() <= recorded.startTime()) {
         m_pane->hideRecordMark();
-        showMessage(tr("Nothing around the alarm is recorded yet."));
+        showMessage(tr("Alarm recording"), tr("Nothing around the alarm is recorded yet."));
         return;
     }
     int playing = 0;
@@ -469,7 +469,7 @@ void EventDetailWidget::endSave(SaveEnd why)
     m_downloadPosted = false;
     m_pane->hideRecordMark();
     if (!told.isEmpty())
-        showMessage(told);
+        showMessage(tr("Alarm recording"), told);
 }
 
 QString EventDetailWidget::savedText(const EventPlayback::Target &window,
@@ -654,7 +654,7 @@ void EventDetailWidget::onSlotEventUpdate()
     if (m_event.alarmtime[0] == '\0')
         return;
     if (m_event.alarmlevel >= 4) {
-        showMessage(tr("Event is the highest level!"));
+        showMessage(tr("Raise level"), tr("Event is the highest level!"));
         return;
     }
     EventDBInfo changed = m_event;
@@ -673,7 +673,7 @@ void EventDetailWidget::onSlotEventHandle()
     if (m_event.alarmtime[0] == '\0')
         return;
     if (m_event.dealresult == 1002) {
-        showMessage(tr("Event has been ignored!"));
+        showMessage(tr("Handle event"), tr("Event has been ignored!"));
         return;
     }
     onSlotStopCurrentPlayback();

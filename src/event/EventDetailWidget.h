@@ -82,7 +82,7 @@ private:
     PlayState paneState() const;
     void showTypeAndLevel();
     void showFavorite();
-    void showMessage(const QString &text);
+    void showMessage(const QString &title, const QString &text);
     void startDownload(int generation);
     // How a save ended; every end but the operator's own stop is told.
     enum class SaveEnd { Operator, Whole, WithPlayback, NoStagingFolder, Refused, StoppedByRecorder, DeviceLost, Silent };

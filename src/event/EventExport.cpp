@@ -3,6 +3,7 @@
 #include "db/AlarmEventFilter.h"
 #include "db/SqlDeviceDatabase.h"
 #include "db/SqliteFile.h"
+#include "event/EventTableTexts.h"
 #include "event/EventTypeTexts.h"
 #include "event/ExportSheet.h"
 
@@ -20,11 +21,6 @@ namespace EventExport {
 namespace {
 
 constexpr int kStreamPage = 5000;
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("LeftEventListWidget", text);
-}
 
 const ExportTexts kTexts{"LeftEventListWidget",
                         QT_TRANSLATE_NOOP("LeftEventListWidget", "The workbook could not be written."),
@@ -66,10 +62,11 @@ private:
     {
         const int row = newLine();
         text(row, 2, time);
-        text(row, 3, typeText(event.alarmtype));
-        text(row, 4, levelText(event.alarmlevel));
+        // Each value in the words the event table shows it in.
+        text(row, 3, EventTableTexts::typeText(event.alarmtype));
+        text(row, 4, EventTableTexts::levelText(event.alarmlevel));
         text(row, 5, names.channelText(event));
-        text(row, 6, statusText(event.dealresult));
+        text(row, 6, EventTableTexts::statusText(event.dealresult));
         text(row, 7, opinion);
     }
 };
@@ -129,53 +126,13 @@ ChannelNames ChannelNames::snapshot()
 
 QString ChannelNames::channelText(const EventDBInfo &event) const
 {
-    QString text = event.alarmtype >= 4 && event.alarmtype <= 6 ? m_devices.value(event.dev)
-                                                                 : m_channels.value({event.dev, event.chan});
+    QString text = EventTypeTexts::isDeviceType(event.alarmtype) ? m_devices.value(event.dev)
+                                                                  : m_channels.value({event.dev, event.chan});
     if (EventTypeTexts::isGpiSubType(event.alarmsubtype))
         text = QCoreApplication::translate("LeftEventListWidget", "out alarm port-%1").arg(event.chan);
     else if (EventTypeTexts::isNetGpiSubType(event.alarmsubtype))
         text = QCoreApplication::translate("LeftEventListWidget", "out alarm net port-%1").arg(event.chan);
     return text;
-}
-
-QString typeText(int storedType)
-{
-    switch (storedType) {
-    case 1: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "video lost"));
-    case 2: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "video block"));
-    case 3: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "motion detect"));
-    case 4: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disk full"));
-    // Disk error and offline as the event table names them: one event, one name.
-    case 5: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "disk error"));
-    case 6: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "offline"));
-    case 7: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "out alarm"));
-    case 100: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "atm"));
-    case 101: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "ssb"));
-    case 102: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "bzs"));
-    case 103: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "face"));
-    case 104: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "plate"));
-    default: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "unknown"));
-    }
-}
-
-QString levelText(int level)
-{
-    switch (level) {
-    case 2: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "normal level"));
-    case 3: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "important level"));
-    case 4: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "alarm level"));
-    default: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "notice level"));
-    }
-}
-
-QString statusText(int dealresult)
-{
-    switch (dealresult) {
-    case 100: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "alarmed"));
-    case 1001: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "handled"));
-    case 1002: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "ignored"));
-    default: return translated(QT_TRANSLATE_NOOP("LeftEventListWidget", "Unalarm"));
-    }
 }
 
 QString withSuffix(const QString &path)

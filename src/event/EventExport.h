@@ -33,10 +33,6 @@ private:
     QHash<int, QString> m_devices;
 };
 
-QString typeText(int storedType);
-QString levelText(int level);
-QString statusText(int dealresult);
-
 // The path to write: ".xlsx" appended unless the name already ends in it (any case).
 QString withSuffix(const QString &path);
 

@@ -1,6 +1,7 @@
 #include "event/EventPlayback.h"
 
 #include "core/DEVICENOTICE.h"
+#include "core/ReplyNumbers.h"
 #include "event/AlarmIntake.h"
 
 #include <cstring>
@@ -32,7 +33,7 @@ bool downloadNoticeMatches(const DEVICENOTICE &notice, const Target &target)
 {
     if (!target.active || !notice.data)
         return false;
-    if (notice.deviceId != QString::number(target.deviceId) || notice.channel + 1 != target.channel)
+    if (notice.deviceId != QString::number(target.deviceId) || ReplyNumbers::channelNumber(notice.channel) != target.channel)
         return false;
     RecordAttribute echoed;
     std::memcpy(echoed.bytes, notice.data, sizeof echoed.bytes);

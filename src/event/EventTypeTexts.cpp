@@ -230,6 +230,11 @@ bool isIntelligentType(int storedType)
     return storedType >= 100 && storedType <= 105;
 }
 
+bool isDeviceType(int storedType)
+{
+    return storedType >= 4 && storedType <= 6;
+}
+
 bool isGpiSubType(int subType)
 {
     return subType == 61 || subType == 115 || subType == 155 || subType == 163 || subType == 195;

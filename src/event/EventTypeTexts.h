@@ -29,6 +29,8 @@ QString subTypeText(int storedType, int code);
 QString alarmTypeName(int code);
 
 bool isIntelligentType(int storedType);
+// Disk full, disk error and offline: the recorder's own events, named after the recorder.
+bool isDeviceType(int storedType);
 // The "gpi" and network "gpi" sub-types, whose channel text names an output port.
 bool isGpiSubType(int subType);
 bool isNetGpiSubType(int subType);

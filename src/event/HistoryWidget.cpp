@@ -134,7 +134,7 @@ void HistoryWidget::getSelectedHistory(RecordSearchDBInfo *out)
 {
     QTreeWidgetItem *item = shownCurrentItem();
     if (!item) {
-        EventMessages::show(this, tr("Message Title"), tr("Select an item, please!"));
+        EventMessages::show(this, tr("History"), tr("Select an item, please!"));
         return;
     }
     if (!out)
@@ -178,10 +178,10 @@ void HistoryWidget::deleteItem()
 {
     QTreeWidgetItem *item = shownCurrentItem();
     if (!item) {
-        EventMessages::show(this, tr("Notice Title"), tr("Select an item, please!"));
+        EventMessages::show(this, tr("History"), tr("Select an item, please!"));
         return;
     }
-    if (!ask(this, tr("Notice Title"), tr("Delete it, really?")))
+    if (!ask(this, tr("History"), tr("Delete it, really?")))
         return;
     RecordSearchDBInfo filter;
     filter.id = item->data(0, Qt::UserRole).toInt();
@@ -192,10 +192,10 @@ void HistoryWidget::deleteItem()
 void HistoryWidget::deleteAllItems()
 {
     if (topLevelItemCount() == 0) {
-        EventMessages::show(this, tr("Notice Title"), tr("no item, retry later!"));
+        EventMessages::show(this, tr("History"), tr("no item, retry later!"));
         return;
     }
-    if (!ask(this, tr("Notice Title"), tr("Clear all histories, really?")))
+    if (!ask(this, tr("History"), tr("Clear all histories, really?")))
         return;
     // A deletion with an empty filter is refused by the store; emptying is its own call.
     SqlNlogDatabase::instance()->clearSearchHistory();

@@ -40,10 +40,9 @@ LeftEventListWidget::FileChooser &fileChooser()
     return chooser;
 }
 
-// Disk full, disk error and offline: the device's own events, named after the device.
 bool isDeviceEvent(const EventDBInfo &event)
 {
-    return event.alarmtype >= 4 && event.alarmtype <= 6;
+    return EventTypeTexts::isDeviceType(event.alarmtype);
 }
 
 QTableWidgetItem *centred(const QString &text)

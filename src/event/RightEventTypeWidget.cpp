@@ -7,11 +7,11 @@
 #include "event/EventMessages.h"
 #include "event/ShownTreeItem.h"
 #include "event/HistoryWidget.h"
-#include "event/SingleTabStopDateTimeEdit.h"
 #include "shell/HCalendarWidget.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/LayoutPushButton.h"
 #include "widgets/SearchButton.h"
+#include "widgets/SingleTabStopDateTimeEdit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -89,13 +89,16 @@ RightEventTypeWidget::RightEventTypeWidget(QWidget *parent) : QWidget(parent)
     m_endEdit = new SingleTabStopDateTimeEdit(m_timeBlock);
     // The calendar button beside each editor picks the date; without the step
     // arrows the whole time fits the narrow panel (the arrow keys still step).
-    for (QDateTimeEdit *edit : {m_beginEdit, m_endEdit}) {
+    for (SingleTabStopDateTimeEdit *edit : {m_beginEdit, m_endEdit}) {
         edit->setDisplayFormat(kEditFormat);
         edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     }
     timeGrid->setHorizontalSpacing(1);
     m_beginCalendar = new LayoutPushButton(m_timeBlock);
     m_endCalendar = new LayoutPushButton(m_timeBlock);
+    // No Tab stop of their own: the editor beside each opens it by keyboard.
+    m_beginCalendar->setFocusPolicy(Qt::NoFocus);
+    m_endCalendar->setFocusPolicy(Qt::NoFocus);
     timeGrid->addWidget(m_beginLabel, 0, 0);
     timeGrid->addWidget(m_beginEdit, 0, 1);
     timeGrid->addWidget(m_beginCalendar, 0, 2);
@@ -233,6 +236,8 @@ void RightEventTypeWidget::initConnections()
     connect(m_tabs, &QTabWidget::currentChanged, this, &RightEventTypeWidget::changeTabIndex);
     connect(m_beginCalendar, &QPushButton::clicked, this, &RightEventTypeWidget::onClickedTimeSelect);
     connect(m_endCalendar, &QPushButton::clicked, this, &RightEventTypeWidget::onClickedTimeSelect);
+    connect(m_beginEdit, &SingleTabStopDateTimeEdit::calendarRequested, m_beginCalendar, &QPushButton::click);
+    connect(m_endEdit, &SingleTabStopDateTimeEdit::calendarRequested, m_endCalendar, &QPushButton::click);
     connect(m_calendar, &HCalendarWidget::clicked, this, &RightEventTypeWidget::selectCurrentCalender);
     connect(m_searchButton, &QPushButton::clicked, this, &RightEventTypeWidget::onClickedSearch);
     connect(m_filterButton, &SearchButton::searchButtonClicked, this, &RightEventTypeWidget::searchSlot);
@@ -295,7 +300,8 @@ void RightEventTypeWidget::orderTabStops(int index)
         order << m_channelRadio << m_deviceRadio << m_historyRadio << m_searchBox << m_filterButton << m_groupTree
               << m_deviceList << m_history;
     }
-    order << m_beginEdit << m_beginCalendar << m_endEdit << m_endCalendar;
+    // A date is one stop; its calendar opens from the editor with F4 or Alt+Down.
+    order << m_beginEdit << m_endEdit;
     if (index == 0)
         order << m_eventTypeBox << m_handleBox;
     else
@@ -510,7 +516,10 @@ void RightEventTypeWidget::onClickedTimeSelect()
     else if (sender() == m_endCalendar)
         start = m_endEdit->dateTime();
     m_calendar->setDateTime(start);
-    m_calendar->movePopup(QCursor::pos());
+    // At the pointer for a click, beside the button when the keyboard asked.
+    auto *button = qobject_cast<QWidget *>(sender());
+    m_calendar->movePopup(!button || button->underMouse() ? QCursor::pos()
+                                                          : button->mapToGlobal(button->rect().bottomRight()));
     if (m_calendar->isHidden()) {
         m_calendarOwner = sender();
         m_calendar->show();

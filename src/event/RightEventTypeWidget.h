@@ -6,6 +6,7 @@
 
 #include "event/EventSearchRules.h"
 #include "records/SharedRecords.h"
+#include "widgets/SingleTabStopDateTimeEdit.h"
 
 #include <QWidget>
 
@@ -105,8 +106,8 @@ private:
     QWidget *m_timeBlock = nullptr;
     QLabel *m_beginLabel = nullptr;
     QLabel *m_endLabel = nullptr;
-    QDateTimeEdit *m_beginEdit = nullptr;
-    QDateTimeEdit *m_endEdit = nullptr;
+    SingleTabStopDateTimeEdit *m_beginEdit = nullptr;
+    SingleTabStopDateTimeEdit *m_endEdit = nullptr;
     LayoutPushButton *m_beginCalendar = nullptr;
     LayoutPushButton *m_endCalendar = nullptr;
     QWidget *m_typeBlock = nullptr;

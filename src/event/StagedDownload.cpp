@@ -68,37 +68,61 @@ QString StagedDownload::fileName(const EventPlayback::Target &target)
              QDateTime::fromSecsSinceEpoch(target.end).toString(format));
 }
 
-EventPlayback::Target StagedDownload::heldSpan(const EventPlayback::Target &target, int seconds)
+EventPlayback::Target StagedDownload::heldSpan(const EventPlayback::Target &target, const Recording &recording)
 {
     EventPlayback::Target held = target;
-    // The recorder sends the span from its start; what it holds less than
-    // asked is missing at its end (a clock behind, a download cut short).
-    if (seconds > 0 && seconds < target.end - target.start + 1)
-        held.end = target.start + seconds - 1;
+    if (recording.seconds <= 0)
+        return held;
+    // What it holds less than asked may be missing at either end: a recording
+    // that began inside the span, a clock behind, a download cut short.
+    const int64_t first = recording.first >= 0 ? recording.first : target.start;
+    held.start = qBound(target.start, first, target.end);
+    held.end = qBound(held.start, first + recording.seconds - 1, target.end);
     return held;
 }
 
-int StagedDownload::recordedSeconds(const QString &path)
+namespace {
+
+// The local time of the picture the port shows, as seconds since the epoch: on
+// a file just opened, its first recorded second. -1 when the library cannot tell.
+int64_t shownSecond(int32_t port)
 {
-    if (!QFileInfo(path).isFile())
-        return 0;
+    int32_t time[6] = {};
+    int32_t returned = 0;
+    if (!RVPLAY_QueryInfo(port, RVPLAY_QUERY_TIME, reinterpret_cast<char *>(time), int32_t(sizeof time), &returned)
+        || returned != int32_t(sizeof time))
+        return -1;
+    const QDateTime local(QDate(time[0], time[1], time[2]), QTime(time[3], time[4], time[5]));
+    return local.isValid() ? local.toSecsSinceEpoch() : -1;
+}
+
+} // namespace
+
+StagedDownload::Recording StagedDownload::recordingOf(const QString &path)
+{
+    Recording recording;
+    if (!QFileInfo(path).isFile()) {
+        recording.seconds = 0;
+        return recording;
+    }
     int32_t port = -1;
     if (!RVPLAY_GetFreePort(&port))
-        return -1;
-    int seconds = -1;
+        return recording;
     if (RVPLAY_OpenFile(port, QFile::encodeName(path).constData())) {
         const uint32_t length = RVPLAY_GetFileTime(port);
         if (RVPLAY_GetLastError(port) == RVPLAY_ERR_NONE)
-            seconds = int(qMin<uint32_t>(length, INT32_MAX));
+            recording.seconds = int(qMin<uint32_t>(length, INT32_MAX));
+        if (recording.seconds > 0)
+            recording.first = shownSecond(port);
         RVPLAY_CloseFile(port);
     } else {
         const uint32_t error = RVPLAY_GetLastError(port);
         // A file it cannot open or that is none of its recordings holds nothing to play.
         if (error == RVPLAY_ERR_OPEN_FILE || error == RVPLAY_ERR_FORMAT)
-            seconds = 0;
+            recording.seconds = 0;
     }
     RVPLAY_ReleasePort(port);
-    return seconds;
+    return recording;
 }
 
 void StagedDownload::sweepUnowned(const QString &folder)
@@ -157,8 +181,9 @@ StagedDownload::Finished StagedDownload::finish()
     if (!isOpen())
         return finished;
     const QString staged = stagedPath();
-    finished.seconds = recordedSeconds(staged);
-    finished.path = QDir(m_folder).filePath(fileName(heldSpan(m_target, finished.seconds)));
+    const Recording recording = recordingOf(staged);
+    finished.seconds = recording.seconds;
+    finished.path = QDir(m_folder).filePath(fileName(heldSpan(m_target, recording)));
     const QString target = finished.path;
     if (finished.seconds == 0) {
         qCWarning(lcEvent) << "the library wrote no recording into" << staged;

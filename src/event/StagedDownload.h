@@ -4,7 +4,8 @@
 // own inside the download folder's ".saving", and the new file replaces the old
 // one only once it is whole. A save that fails or is stopped leaves the earlier
 // recording as it was. A recording shorter than asked is named for the seconds
-// it holds, so it never takes the place of a longer one of the asked span.
+// it holds, from its first recorded second, so it never takes the place of a
+// longer one of the asked span.
 // Each save's folder has a lock file beside it, held while the save runs. Names
 // are new for every save, so no save waits for another one, nor for a lock left
 // behind: a client on another computer, or a file system that keeps a lock's
@@ -17,6 +18,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 
 class QLockFile;
@@ -56,14 +58,23 @@ public:
     static void sweepUnowned(const QString &folder);
     // "<id>_<ch0>_<start>_<end>.dav", the name the library gives a download.
     static QString fileName(const EventPlayback::Target &target);
-    // The span a finished recording of the target is named for: from the
-    // target's start, as many seconds as it holds, never past the target's
-    // end. The target itself where the length is unknown (-1).
-    static EventPlayback::Target heldSpan(const EventPlayback::Target &target, int seconds);
+
+    // A recording as the play library reads it.
+    struct Recording
+    {
+        // Recorded seconds: 0 when it reads none (no file, or none of its
+        // recordings), -1 when it cannot tell.
+        int seconds = -1;
+        // Its first recorded second (seconds since the epoch); -1 when not told.
+        int64_t first = -1;
+    };
+    static Recording recordingOf(const QString &path);
+    // The span a finished recording of the target is named for: from its first
+    // recorded second (the target's start where that is not told), as many
+    // seconds as it holds, never outside the target. The target itself where
+    // the length is unknown.
+    static EventPlayback::Target heldSpan(const EventPlayback::Target &target, const Recording &recording);
     static QString stagingFolderOf(const QString &folder);
-    // The seconds a recording holds, as the play library reads it: 0 when it
-    // reads none (no file, or none of its recordings), -1 when it cannot tell.
-    static int recordedSeconds(const QString &path);
 
 private:
     QString stagedPath() const;

@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/MessageCenter.h"
+#include "core/ReplyNumbers.h"
 #include "db/SingletonLife.h"
 #include "db/SqliteFile.h"
 #include "plan/AlarmPlanMatcher.h"
@@ -599,7 +600,7 @@ void EventPlanManage::dispatchAlarmMessage(DEVICENOTICE *notice)
 void EventPlanManage::dispatchAlarm(int deviceId, int channel, int alarmType, const QString &alarmTime,
                                     const QDateTime &receivedAt)
 {
-    const int num = channel + 1;
+    const int num = ReplyNumbers::channelNumber(channel);
     const WeekSchedule::Moment moment = WeekSchedule::alarmMoment(alarmTime, receivedAt);
     const int planId = AlarmPlanMatcher(m_plans, m_channels, m_links).matchPlan(deviceId, num, alarmType, moment);
     if (planId == -1)

@@ -413,7 +413,7 @@ void ChannelWindowWidget::onSlotWindMarkInfo(int row, QList<QDateTime> info)
 void ChannelWindowWidget::showNoRecords()
 {
     if (m_attention)
-        m_attention(tr("Notice Title"), tr("No records here!"));
+        m_attention(tr("Playback"), tr("No records here!"));
 }
 
 QRect ChannelWindowWidget::visibleRect() const

@@ -364,7 +364,7 @@ void DownloadDetailWidget::onSlotCancelAllDownTask()
     const QString text = tr("Every download is removed from the list, and the partial files of those begun are "
                             "deleted. They cannot be got back.")
                          + QLatin1Char('\n') + tr("Are you sure to cancel all downloads?");
-    if (YMessageBox::showMessage(this, tr("Notice Title"), text, YMessageBox::Yes | YMessageBox::No,
+    if (YMessageBox::showMessage(this, tr("Video download"), text, YMessageBox::Yes | YMessageBox::No,
                                  YMessageBox::No)
         != YMessageBox::Yes)
         return;

@@ -254,7 +254,7 @@ QString DownloadFinishedWidget::readableFile(const FinishedDownload &download)
     const QString file = DownloadFolder::finishedFile(download.name, download.path);
     if (!file.isEmpty() && QFileInfo(file).isReadable())
         return file;
-    YMessageBox::showMessage(this, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
+    YMessageBox::showMessage(this, tr("Downloaded videos"), tr("File is not exists!"), YMessageBox::Ok);
     return QString();
 }
 
@@ -289,7 +289,7 @@ void DownloadFinishedWidget::onSlotToolOpenDirButtonClicked()
 
 bool DownloadFinishedWidget::confirm(const QString &text)
 {
-    return YMessageBox::showMessage(this, tr("Notice Title"), text, YMessageBox::Yes | YMessageBox::No)
+    return YMessageBox::showMessage(this, tr("Downloaded videos"), text, YMessageBox::Yes | YMessageBox::No)
            == YMessageBox::Yes;
 }
 

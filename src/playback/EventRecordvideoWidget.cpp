@@ -4,6 +4,7 @@
 #include "core/DEVICENOTICE.h"
 #include "core/DownloadActivity.h"
 #include "core/GlobalDataCenter.h"
+#include "core/ReplyNumbers.h"
 #include "playback/PlayCtrlBar.h"
 #include "playback/PlaybackLogging.h"
 #include "playback/PlayerVideoArea.h"
@@ -294,8 +295,9 @@ void EventRecordvideoWidget::onSlotReceiveNotify(void *p)
             bridge->stopSaveRecordAs(hwnd);
             // Held back by the playback pages while a search of the channel is
             // answered: the search's own release covers this one.
-            int channel = notice->channel + 1;
-            bridge->stopPlayback(notice->deviceId, &channel, 0);
+            int channel = ReplyNumbers::channelNumber(notice->channel);
+            if (channel > 0)
+                bridge->stopPlayback(notice->deviceId, &channel, 0);
             m_saving = false;
         }
         qCDebug(lcPlayback) << "alarm playback closed in window" << hwnd;

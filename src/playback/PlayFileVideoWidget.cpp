@@ -65,14 +65,14 @@ PlayFileVideoWidget::~PlayFileVideoWidget()
 bool PlayFileVideoWidget::setFile(const QString &path)
 {
     if (path.isEmpty()) {
-        YMessageBox::showMessage(this, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
+        YMessageBox::showMessage(this, tr("Local playback"), tr("File is not exists!"), YMessageBox::Ok);
         return false;
     }
     int type = 0;
     if (!PlayerRules::readFileType(path, &type)) {
         // Playing it with another file's type would feed the decoder the wrong stream.
         m_filePath.clear();
-        YMessageBox::showMessage(this, tr("Notice Title"), tr("This file is no recording that can be played."),
+        YMessageBox::showMessage(this, tr("Local playback"), tr("This file is no recording that can be played."),
                                  YMessageBox::Ok);
         return false;
     }
@@ -107,7 +107,7 @@ void PlayFileVideoWidget::onClickedPlay()
 {
     if (!fileReadable()) {
         m_bar->setPlayStatus(false);
-        YMessageBox::showMessage(this, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
+        YMessageBox::showMessage(this, tr("Local playback"), tr("File is not exists!"), YMessageBox::Ok);
         // The bar turns to its pause button after the click that led here: reset it once that is done.
         QMetaObject::invokeMethod(m_bar, [bar = m_bar] { bar->setPlayStatus(false); }, Qt::QueuedConnection);
         return;
@@ -220,7 +220,7 @@ void PlayFileVideoWidget::onSlotReceiveNotify(void *p)
 void PlayFileVideoWidget::onClickedSaveAs()
 {
     if (!fileReadable()) {
-        YMessageBox::showMessage(this, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
+        YMessageBox::showMessage(this, tr("Local playback"), tr("File is not exists!"), YMessageBox::Ok);
         return;
     }
     const QString defaultName =

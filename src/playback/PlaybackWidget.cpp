@@ -2,6 +2,7 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
+#include "core/ReplyNumbers.h"
 #include "db/PlanViewDatabase.h"
 #include "playback/DeviceVideoWidget.h"
 #include "playback/LocalFileRules.h"
@@ -649,7 +650,7 @@ void PlaybackWidget::onSlotPlanviewDoubleClicked(QString viewIdType)
     if (binds.isEmpty()) {
         m_busy->stop();
         emit resetTimeLineSearchLogInfo(0);
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("No channels found!"), YMessageBox::Ok);
+        YMessageBox::showMessage(nullptr, tr("Playback"), tr("No channels found!"), YMessageBox::Ok);
         return;
     }
     QList<CHANNELBIND> kept;
@@ -676,7 +677,7 @@ void PlaybackWidget::onSlotPlanviewDoubleClicked(QString viewIdType)
     if (m_deviceSearch->getSearchCondition(panel) != 0)
         return;
     if (rowless > 0) {
-        YMessageBox::showMessage(nullptr, tr("Notice Title"),
+        YMessageBox::showMessage(nullptr, tr("Playback"),
                                  tr("The time line has rows for windows 1-%1 only: %2 windows of this view plan "
                                     "are not searched.")
                                      .arg(RowGeometry::kRowCount)
@@ -720,7 +721,10 @@ void PlaybackWidget::onSlotCurrentSelectPlanviewId(int viewId)
 void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
 {
     const int device = notice->deviceId.toInt();
-    int channel = notice->channel + 1;
+    const int channel = ReplyNumbers::channelNumber(notice->channel);
+    // A reply naming no channel answers none of our queries.
+    if (channel == 0)
+        return;
     // The notice owns its record array: never freed here, but held by a
     // reference of ours as long as the model keeps the records in it.
     std::shared_ptr<const RecordAttribute> records;
@@ -1048,7 +1052,7 @@ void PlaybackWidget::startLocalFile()
     m_monitor->onSlotPauseScreenShot(window, false);
     const QString path = m_localInfo->getSelectedFilePath();
     if (path.isEmpty() || !QFileInfo(path).isReadable()) {
-        YMessageBox::showMessage(nullptr, tr("Notice Title"),
+        YMessageBox::showMessage(nullptr, tr("Playback"),
                                  path.isEmpty() ? tr("Choose the file to display,please!") : tr("File is not exists!"),
                                  YMessageBox::Ok);
         m_monitor->setPlayState(false, false, false);
@@ -1059,7 +1063,7 @@ void PlaybackWidget::startLocalFile()
     int type = 0;
     if (!PlayerRules::readFileType(path, &type)) {
         // No trailer, or one without its type: not a recording the library can open.
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("File is not a video!"), YMessageBox::Ok);
+        YMessageBox::showMessage(nullptr, tr("Playback"), tr("File is not a video!"), YMessageBox::Ok);
         emit freshPlaybackButtonStatus(hwnd);
         return;
     }
@@ -1436,7 +1440,7 @@ void PlaybackWidget::onSlotShowSelectedFileInfo(QString filePath)
         return;
     const QString path = filePath.isEmpty() ? m_localInfo->getSelectedFilePath() : filePath;
     if (!QFileInfo(path).isReadable()) {
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
+        YMessageBox::showMessage(nullptr, tr("Playback"), tr("File is not exists!"), YMessageBox::Ok);
         return;
     }
     const int window = m_monitor->selectedWnd();

@@ -31,7 +31,7 @@ void PlaybackWidget::onSlotCutRecord()
     }
     const PlaybackCutMode::Press press = m_cutMode.press(window, m_monitor->wndHwnd(0), recordsShown);
     if (press == PlaybackCutMode::Press::Refused) {
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("Channel has no records!"), YMessageBox::Ok);
+        YMessageBox::showMessage(nullptr, tr("Video cut"), tr("Channel has no records!"), YMessageBox::Ok);
         return;
     }
     emit signalEnableCutTimeLine(m_cutMode.isOn());
@@ -50,7 +50,7 @@ void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
         return;
     const PlaybackCutMode::Span span = PlaybackCutMode::spanOnDay(m_timeLine->currentDate(), tmStart, tmStop);
     if (!span.isValid()) {
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("The cut span is not valid!"), YMessageBox::Ok);
+        YMessageBox::showMessage(nullptr, tr("Video cut"), tr("The cut span is not valid!"), YMessageBox::Ok);
         return;
     }
     m_cutMode.keepReported(tmStart, tmStop);
@@ -62,7 +62,7 @@ void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
     const PlaybackCutMode::Span recorded =
         recordsElsewhereOnly ? PlaybackCutMode::Span() : PlaybackCutMode::recordedPart(span, dayRecords);
     if (!recorded.isValid()) {
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("No records here!"), YMessageBox::Ok);
+        YMessageBox::showMessage(nullptr, tr("Video cut"), tr("No records here!"), YMessageBox::Ok);
         return;
     }
     const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
@@ -80,7 +80,7 @@ void PlaybackWidget::onSlotCutTimeLine(QDateTime tmStart, QDateTime tmStop)
                      "what was recorded since.")
                       .arg(to, from);
     if (!trimmed.isEmpty())
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), trimmed, YMessageBox::Ok);
+        YMessageBox::showMessage(nullptr, tr("Video cut"), trimmed, YMessageBox::Ok);
     const PlaybackRecordModel::Binding binding = m_records.binding(window);
     TaskDownInfo task;
     task.deviceId = QString::number(binding.deviceId);

@@ -2,9 +2,9 @@
 
 #include "shell/HCalendarWidget.h"
 #include "widgets/PushButton.h"
+#include "widgets/SingleTabStopDateTimeEdit.h"
 
 #include <QCursor>
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -12,9 +12,9 @@ namespace {
 
 const QString kEditFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-QDateTimeEdit *makeTimeEdit()
+SingleTabStopDateTimeEdit *makeTimeEdit()
 {
-    auto *edit = new QDateTimeEdit;
+    auto *edit = new SingleTabStopDateTimeEdit;
     edit->setDisplayFormat(kEditFormat);
     return edit;
 }
@@ -24,6 +24,8 @@ PushButton *makeCalendarButton()
     auto *button = new PushButton;
     button->setImageName(QStringLiteral(":/iconButton/rili-icon"));
     button->setCursor(Qt::PointingHandCursor);
+    // No Tab stop of its own: the editor beside it opens it by keyboard.
+    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -43,6 +45,8 @@ SearchSpanRows::SearchSpanRows(HCalendarWidget *calendar, QGridLayout *grid, int
     grid->addWidget(m_end, firstRow + 1, 1);
     grid->addWidget(m_endCalendar, firstRow + 1, 2);
     grid->setColumnStretch(1, 1);
+    connect(m_begin, &SingleTabStopDateTimeEdit::calendarRequested, m_beginCalendar, &QPushButton::click);
+    connect(m_end, &SingleTabStopDateTimeEdit::calendarRequested, m_endCalendar, &QPushButton::click);
 }
 
 void SearchSpanRows::setLabelTexts(const QString &beginText, const QString &endText)
@@ -72,7 +76,9 @@ void SearchSpanRows::popCalendar(bool forBegin)
     m_forBegin = forBegin;
     QDateTimeEdit *edit = forBegin ? m_begin : m_end;
     m_calendar->setDateTime(QDateTime::fromString(edit->text(), kEditFormat));
-    m_calendar->movePopup(QCursor::pos());
+    // At the pointer for a click, beside the button when the keyboard asked.
+    const PushButton *button = forBegin ? m_beginCalendar : m_endCalendar;
+    m_calendar->movePopup(button->underMouse() ? QCursor::pos() : button->mapToGlobal(button->rect().bottomRight()));
     if (m_calendar->isHidden())
         m_calendar->show();
 }

@@ -4,13 +4,13 @@
 // its edit's time; the time picked there goes back into that edit.
 
 #include "playback/SearchPanelChecks.h"
+#include "widgets/SingleTabStopDateTimeEdit.h"
 
 #include <QDateTime>
 #include <QObject>
 
 class HCalendarWidget;
 class PushButton;
-class QDateTimeEdit;
 class QGridLayout;
 class QLabel;
 
@@ -42,8 +42,8 @@ private:
     HCalendarWidget *m_calendar;
     QLabel *m_beginLabel;
     QLabel *m_endLabel;
-    QDateTimeEdit *m_begin;
-    QDateTimeEdit *m_end;
+    SingleTabStopDateTimeEdit *m_begin;
+    SingleTabStopDateTimeEdit *m_end;
     PushButton *m_beginCalendar;
     PushButton *m_endCalendar;
     bool m_forBegin = true;

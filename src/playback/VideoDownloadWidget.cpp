@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/DownloadActivity.h"
+#include "core/ReplyNumbers.h"
 #include "db/SqlNlogDatabase.h"
 #include "playback/DownloadDetailWidget.h"
 #include "playback/DownloadFinishedWidget.h"
@@ -28,6 +29,9 @@ namespace {
 constexpr int kNoticeStart = 510;
 constexpr int kNoticeStop = 511;
 constexpr int kNoticeProgress = 512;
+// Replies to a login and to the device information asked after it.
+constexpr int kLoginReply = 401;
+constexpr int kDeviceInfoReply = 402;
 constexpr int kLogVideoDownload = 1004;
 
 const char kTabStyle[] =
@@ -133,7 +137,7 @@ void VideoDownloadWidget::newDownloadTask(TaskDownInfo &task)
     const QString file = folder + QLatin1Char('/') + DownloadTaskList::baseName(task) + QLatin1String(".dav");
     if (m_finished->listsFile(file)) {
         qCInfo(lcPlayback) << "download of" << file << "refused: already downloaded";
-        YMessageBox::showMessage(isVisible() ? this : nullptr, tr("Notice Title"),
+        YMessageBox::showMessage(isVisible() ? this : nullptr, tr("Video download"),
                                  tr("The span %1 is downloaded already. Delete it from the downloaded list to "
                                     "download it again.")
                                      .arg(m_finished->shownSpanOf(file)),
@@ -213,18 +217,36 @@ void VideoDownloadWidget::refreshLossNotice()
         if (entry.state == DownloadTaskList::State::Paused && m_pausedByLoss.contains(DownloadTaskList::baseName(entry.task)))
             ++stillPaused;
     }
-    if (stillPaused == m_lossNoticeCount)
+    const bool online = isOnline(m_lostDeviceId);
+    if (stillPaused == m_lossNoticeCount && online == m_lossNoticeOnline)
         return;
-    m_lossNoticeCount = stillPaused;
     if (stillPaused == 0) {
         // Every download the loss paused runs again, waits its turn or is gone.
         m_pausedByLoss.clear();
+        m_lossNoticeCount = 0;
         m_notice->clear();
         return;
     }
-    // Some run again: the device is back, the rest wait for the operator.
-    m_notice->setText(
-        tr("%n downloads of the device %1 are still paused: start them again.", nullptr, stillPaused).arg(m_lostDevice));
+    const bool someRunAgain = stillPaused < m_lossNoticeCount;
+    m_lossNoticeCount = stillPaused;
+    m_lossNoticeOnline = online;
+    // The word follows the device: unavailable only while it is offline.
+    if (!online) {
+        m_notice->setText(tr("The device %1 is unavailable: %n downloads were paused. Once it is online, \"start "
+                             "all\" or a row's start button starts them again.",
+                             nullptr, stillPaused)
+                              .arg(m_lostDevice));
+    } else if (someRunAgain || m_lossWasNewLogin) {
+        m_notice->setText(tr("%n downloads of the device %1 are still paused: \"start all\" or a row's start button "
+                             "starts them again.",
+                             nullptr, stillPaused)
+                              .arg(m_lostDevice));
+    } else {
+        m_notice->setText(tr("The device %1 is online again: %n downloads it paused wait for \"start all\" or a row's "
+                             "start button.",
+                             nullptr, stillPaused)
+                              .arg(m_lostDevice));
+    }
 }
 
 void VideoDownloadWidget::awaitStartAnswer(const TaskDownInfo &task)
@@ -313,7 +335,7 @@ void VideoDownloadWidget::onSlotSingleStartTask(const TaskDownInfo &task, bool s
         return;
     if (!isOnline(task.deviceId)) {
         m_detail->updateRow(index);
-        YMessageBox::showMessage(this, tr("Notice Title"), tr("The device is offline, the download cannot start!"),
+        YMessageBox::showMessage(this, tr("Video download"), tr("The device is offline, the download cannot start!"),
                                  YMessageBox::Ok);
         return;
     }
@@ -342,7 +364,7 @@ void VideoDownloadWidget::onSlotStartAll()
     }
     m_detail->reloadRows();
     if (offline)
-        YMessageBox::showMessage(this, tr("Notice Title"),
+        YMessageBox::showMessage(this, tr("Video download"),
                                  tr("Some devices are offline, their downloads cannot start!"), YMessageBox::Ok);
 }
 
@@ -461,33 +483,14 @@ void VideoDownloadWidget::onSlotPauseDeviceTasks(int deviceId)
 void VideoDownloadWidget::holdDeviceTasks(int deviceId, Hold why)
 {
     const QString id = QString::number(deviceId);
-    // The hold takes every download that was to run: those running, and those
-    // queued behind them on their channels, which would otherwise read as
-    // waiting for a start and yet run by themselves once the one above ends.
-    // All wait paused; told of the loss, the operator is untold once they resume.
+    // The hold pauses the downloads that ran. Those that never started stay
+    // waiting for their first start, as before: the stop hands no channel on
+    // to them, and nothing starts one but the operator or its channel's
+    // download ending once the device is back.
     QSet<QString> paused;
     for (int index : m_tasks.runningOfDevice(id)) {
-        const TaskDownInfo task = m_tasks.at(index).task;
-        paused.insert(DownloadTaskList::baseName(task));
+        paused.insert(DownloadTaskList::baseName(m_tasks.at(index).task));
         stopAt(index, DownloadTaskList::State::Paused);
-        for (int queued = m_tasks.nextQueuedOf(task.deviceId, task.channel); queued >= 0;
-             queued = m_tasks.nextQueuedOf(task.deviceId, task.channel)) {
-            paused.insert(DownloadTaskList::baseName(m_tasks.at(queued).task));
-            stopAt(queued, DownloadTaskList::State::Paused);
-        }
-    }
-    // A lost device runs none of its downloads until it is back, also where
-    // none ran at the loss (the one above ended or was refused as the device
-    // went): those still queued are held and counted too. A new login holds
-    // only what ran on the old one; the rest may start on the new.
-    if (why == Hold::Lost) {
-        for (int index = 0; index < m_tasks.count(); ++index) {
-            const TaskDownInfo task = m_tasks.at(index).task;
-            if (m_tasks.at(index).state != DownloadTaskList::State::Queued || task.deviceId != id)
-                continue;
-            paused.insert(DownloadTaskList::baseName(task));
-            stopAt(index, DownloadTaskList::State::Paused);
-        }
     }
     if (paused.isEmpty())
         return;
@@ -497,14 +500,19 @@ void VideoDownloadWidget::holdDeviceTasks(int deviceId, Hold why)
         name = id;
     const QString told =
         why == Hold::Lost
-            ? tr("The device %1 is unavailable: %n downloads were paused, start them again later.", nullptr,
-                 paused.size())
-            : tr("The connection of the device %1 was changed: %n downloads were paused, start them again later.",
+            ? tr("The device %1 is unavailable: %n downloads were paused. Once it is online, \"start all\" or a "
+                 "row's start button starts them again.",
+                 nullptr, paused.size())
+            : tr("The connection of the device %1 was changed: %n downloads were paused. \"start all\" or a row's "
+                 "start button starts them again.",
                  nullptr, paused.size());
     tellOperator(told.arg(name));
     m_pausedByLoss = paused;
     m_lostDevice = name;
+    m_lostDeviceId = id;
+    m_lossWasNewLogin = why == Hold::NewLogin;
     m_lossNoticeCount = paused.size();
+    m_lossNoticeOnline = why == Hold::NewLogin;
 }
 
 void VideoDownloadWidget::onSlotHandleCancelTask(int deviceId)
@@ -544,16 +552,22 @@ void VideoDownloadWidget::tellOperator(const QString &text)
 void VideoDownloadWidget::onSlotNotifyMessage(void *pointer)
 {
     auto *notice = static_cast<DEVICENOTICE *>(pointer);
+    if (notice && (notice->type == kLoginReply || notice->type == kDeviceInfoReply) && !m_pausedByLoss.isEmpty()) {
+        // A login's reply: the device a loss paused may be online again.
+        refreshLossNotice();
+        return;
+    }
     if (!notice || (notice->type != kNoticeStart && notice->type != kNoticeStop && notice->type != kNoticeProgress))
         return;
     // The block belongs to the notice; it is only read here.
     notice->AddRef();
-    if (notice->data) {
+    // A channel that no channel number follows names none of our downloads.
+    if (notice->data && ReplyNumbers::channelNumber(notice->channel) > 0) {
         RecordAttribute block;
         std::memcpy(block.bytes, notice->data, sizeof(block.bytes));
         TaskDownInfo task;
         task.deviceId = notice->deviceId;
-        task.channel = notice->channel + 1;
+        task.channel = ReplyNumbers::channelNumber(notice->channel);
         task.start = QDateTime::fromSecsSinceEpoch(block.startTime());
         task.end = QDateTime::fromSecsSinceEpoch(block.endTime());
         const int index = m_tasks.indexOf(task);

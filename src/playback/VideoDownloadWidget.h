@@ -148,7 +148,11 @@ private:
     // as the notice names it, and how many of them the notice counts.
     QSet<QString> m_pausedByLoss;
     QString m_lostDevice;
+    QString m_lostDeviceId;
+    bool m_lossWasNewLogin = false;
     int m_lossNoticeCount = 0;
+    // Whether the notice was written while the device was online.
+    bool m_lossNoticeOnline = false;
     QElapsedTimer m_clock;
     QTimer m_startWatch;
     int m_startAnswerMs = kStartAnswerMs;

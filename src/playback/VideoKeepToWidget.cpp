@@ -175,11 +175,11 @@ void VideoKeepToWidget::onSlotToolPlayButtonClicked()
     m_table->selectRow(row);
     const QString path = recordText(operatorOf(row)->keep().path);
     if (LocalFileRules::isPictureFile(path)) {
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("File is not a video!"), YMessageBox::Ok);
+        YMessageBox::showMessage(nullptr, tr("Kept videos"), tr("File is not a video!"), YMessageBox::Ok);
         return;
     }
     if (!QFileInfo(path).isReadable()) {
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
+        YMessageBox::showMessage(nullptr, tr("Kept videos"), tr("File is not exists!"), YMessageBox::Ok);
         return;
     }
     m_player->setPlayMode(2);
@@ -196,7 +196,7 @@ void VideoKeepToWidget::onSlotToolOpenDirButtonClicked()
     m_table->selectRow(row);
     const QString path = recordText(m_rows.at(row).path);
     if (!QFileInfo(path).isReadable()) {
-        YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("File is not exists!"), YMessageBox::Ok);
+        YMessageBox::showMessage(nullptr, tr("Kept videos"), tr("File is not exists!"), YMessageBox::Ok);
         return;
     }
     DownloadFolder::showInFileManager(path);
@@ -215,7 +215,7 @@ void VideoKeepToWidget::onSlotToolClearButtonClicked()
     if (row >= 0 && row < m_rows.size()) {
         m_table->selectRow(row);
         const VideoKeepDBInfo keep = m_rows.at(row);
-        if (YMessageBox::showMessage(nullptr, tr("Notice Title"),
+        if (YMessageBox::showMessage(nullptr, tr("Kept videos"),
                                      tr("Delete %1?").arg(QFileInfo(recordText(keep.path)).fileName()),
                                      YMessageBox::Yes | YMessageBox::No)
             != YMessageBox::Yes)
@@ -229,7 +229,7 @@ void VideoKeepToWidget::onSlotClearAllDownloaded()
 {
     if (m_rows.isEmpty())
         return;
-    if (YMessageBox::showMessage(nullptr, tr("Notice Title"), tr("Delete every kept file?"),
+    if (YMessageBox::showMessage(nullptr, tr("Kept videos"), tr("Delete every kept file?"),
                                  YMessageBox::Yes | YMessageBox::No)
         != YMessageBox::Yes)
         return;

@@ -3,6 +3,7 @@
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
 #include "core/MessageCenter.h"
+#include "core/ReplyNumbers.h"
 #include "shell/AlarmLevelStatistic.h"
 #include "widgets/Theme.h"
 
@@ -139,7 +140,9 @@ void BottomWidget::dispatchAlarmMessage(DEVICENOTICE *notice)
     // Every bar hears every alarm; the shared count takes it from one of them.
     if (!notice || !AlarmLevelStatistic::instance()->isCountingBar(this))
         return;
-    onCountAlarmByLevel(notice->deviceId.toInt(), notice->channel + 1, notice->subType);
+    const int channel = ReplyNumbers::channelNumber(notice->channel);
+    if (channel > 0)
+        onCountAlarmByLevel(notice->deviceId.toInt(), channel, notice->subType);
 }
 
 void BottomWidget::onCountAlarmByLevel(int devid, int chanid, int eventtype)

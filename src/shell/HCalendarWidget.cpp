@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -66,6 +69,11 @@ HCalendarWidget::HCalendarWidget(QWidget *parent)
     m_layout->addLayout(row);
 
     connect(m_calendar, &QCalendarWidget::clicked, this, &HCalendarWidget::clickedCalendar);
+    // Enter on a day (or a double click) takes it at once.
+    connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate &date) {
+        clickedCalendar(date);
+        onSlotClickedOk();
+    });
     connect(m_okButton, &QPushButton::clicked, this, &HCalendarWidget::onSlotClickedOk);
     connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &HCalendarWidget::onPageChanged);
@@ -124,7 +132,14 @@ void HCalendarWidget::setDateTime(const QDateTime &dateTime)
 
 void HCalendarWidget::movePopup(const QPoint &position)
 {
-    move(position.x() - width() - 20, position.y());
+    QPoint at(position.x() - width() - 20, position.y());
+    // Left of the point, but whole on its screen: near the screen's left edge it opens to the right.
+    if (const QScreen *screen = QGuiApplication::screenAt(position)) {
+        const QRect area = screen->availableGeometry();
+        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - width())));
+        at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - height())));
+    }
+    move(at);
 }
 
 void HCalendarWidget::leaveEvent(QEvent *event)
@@ -137,11 +152,37 @@ void HCalendarWidget::leaveEvent(QEvent *event)
     hide();
 }
 
+void HCalendarWidget::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        hide();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_okButton->click();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void HCalendarWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The keys go to the days at once, not to the window it opened from.
+    activateWindow();
+    m_calendar->setFocus(Qt::PopupFocusReason);
+}
+
 void HCalendarWidget::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
     // Closed without "Ok": the day picked in this opening is dropped.
     forgetPickedDate();
+    // The keys go back to the window it opened from.
+    if (parentWidget() && !event->spontaneous())
+        parentWidget()->window()->activateWindow();
 }
 
 void HCalendarWidget::paintEvent(QPaintEvent *)

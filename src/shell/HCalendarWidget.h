@@ -1,7 +1,8 @@
 #pragma once
 // The date-and-time picker that the search panels open next to the pointer: a
 // month calendar, a time field, "Ok" and "Cancel". "Ok" hands the chosen date
-// and time on through `clicked` and closes the popup.
+// and time on through `clicked` and closes the popup. The keyboard works it
+// too: the days take the keys when it opens, Enter is "Ok", Escape closes it.
 
 #include <QDate>
 #include <QDateTime>
@@ -45,6 +46,8 @@ public slots:
     void onSlotClickedOk();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void hideEvent(QHideEvent *event) override;

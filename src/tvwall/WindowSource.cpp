@@ -1,6 +1,7 @@
 #include "tvwall/WindowSource.h"
 
 #include "core/CCommon.h"
+#include "core/ReplyNumbers.h"
 
 namespace WindowSource {
 
@@ -16,7 +17,7 @@ bool channelOf(const CCommon &bridge, const DecoderBlocks::Entry &source, CHANNE
     } else {
         deviceId = bridge.getDeviceIdByIp(source.address);
     }
-    return deviceId > 0 && bridge.getChannelByWaynum(out, deviceId, source.channel + 1);
+    return deviceId > 0 && bridge.getChannelByWaynum(out, deviceId, ReplyNumbers::channelNumber(source.channel));
 }
 
 QString label(const CCommon *bridge, const DecoderBlocks::Entry &source)
@@ -24,7 +25,7 @@ QString label(const CCommon *bridge, const DecoderBlocks::Entry &source)
     CHANNEL channel;
     if (bridge && channelOf(*bridge, source, &channel) && !channel.name.isEmpty())
         return channel.name;
-    return source.address + QLatin1Char(':') + QString::number(source.channel + 1);
+    return source.address + QLatin1Char(':') + QString::number(ReplyNumbers::channelNumber(source.channel));
 }
 
 } // namespace WindowSource

@@ -271,6 +271,14 @@ private:
     void talkReplied(const DEVICENOTICE &notice, bool open);
     void captureReplied(const DEVICENOTICE &notice);
     void deviceWentOffline(const DEVICENOTICE &notice);
+    // A live window of a device that went away: what it showed is kept and the
+    // window says why its picture stopped.
+    void keepLostPlay(SingleScreen *window);
+    // The device logged in again: each window it left reopens what it showed,
+    // unless the operator has put something else in it meanwhile.
+    void reopenLostPlays(int deviceId);
+    // The operator closed the window: it stays closed when its device is back.
+    void forgetLostPlay(SingleScreen *window);
     void resetToolBar();
     void hideOverlays();
     void liveMenuTriggered(int entry);
@@ -281,6 +289,8 @@ private:
     QTimer *m_openWatch;
     // Consecutive checks that found a marked recording ended in the library.
     QMap<SingleScreen *, int> m_recordingLost;
+    // Live plays that a device's loss closed, by window, until it is back.
+    QMap<SingleScreen *, PLAYDATA> m_lostPlays;
     int m_openReplyTimeoutMs = kOpenReplyTimeoutMs;
     QGridLayout *m_layout;
     QLabel *m_fluxLabel;

@@ -5,6 +5,7 @@
 
 #include "core/CCommon.h"
 #include "core/DEVICENOTICE.h"
+#include "core/ReplyNumbers.h"
 #include "videogrid/LiveMediaCommands.h"
 #include "videogrid/PlayVideoWidget.h"
 #include "videogrid/PtzArrowPad.h"
@@ -23,6 +24,7 @@ enum NoticeCode {
     RecordStart = 206,
     RecordStop = 207,
     CaptureReply = 208,
+    DeviceLogin = 401,
     DeviceInformation = 402,
     DeviceLogout = 403,
     PlaybackOpen = 503,
@@ -33,6 +35,8 @@ enum NoticeCode {
 };
 
 constexpr int kDeviceOffline = 233;
+// SingleScreen's notice "The device is offline!".
+constexpr int kDeviceOfflineNotice = 8;
 
 class NoticeReference
 {
@@ -91,6 +95,10 @@ void RealTimeScreen::handleNotice(const DEVICENOTICE &notice)
         }
         break;
     case CaptureReply: captureReplied(notice); break;
+    case DeviceLogin:
+        if (notice.result == 1)
+            reopenLostPlays(notice.deviceId.toInt());
+        break;
     case DeviceInformation: deviceReset(notice, false); break;
     case DeviceLogout:
         if (notice.result == 1)
@@ -150,7 +158,7 @@ void RealTimeScreen::captureReplied(const DEVICENOTICE &notice)
     const int deviceId = notice.deviceId.toInt();
     for (SingleScreen *window : m_windows) {
         const PLAYDATA play = window->playData();
-        if (window->capturesAwaited() > 0 && play.deviceId.toInt() == deviceId && play.waynum == notice.channel + 1) {
+        if (window->capturesAwaited() > 0 && play.deviceId.toInt() == deviceId && play.waynum == ReplyNumbers::channelNumber(notice.channel)) {
             window->captureReplied(notice.result == 1);
             return;
         }
@@ -368,7 +376,7 @@ void RealTimeScreen::playbackControlReplied(const DEVICENOTICE &notice)
     const int deviceId = notice.deviceId.toInt();
     for (SingleScreen *window : qAsConst(m_windows)) {
         const PLAYDATA play = window->playData();
-        if (window->videoHwnd() != notice.value1 || play.waynum != notice.channel + 1
+        if (window->videoHwnd() != notice.value1 || play.waynum != ReplyNumbers::channelNumber(notice.channel)
             || play.deviceId.toInt() != deviceId)
             continue;
         rejoinTour(window, false);
@@ -421,6 +429,7 @@ void RealTimeScreen::deviceWentOffline(const DEVICENOTICE &notice)
     hideCloseAndMaxButtonSlot();
     CCommon *bridge = CCommon::Instance();
     for (SingleScreen *window : windowsOfDevice(notice)) {
+        keepLostPlay(window);
         const GridWindowState::CloseSteps steps = window->windowState().deviceOffline();
         window->setPtzOn(false);
         window->setTalking(false);
@@ -449,7 +458,48 @@ void RealTimeScreen::deviceWentOffline(const DEVICENOTICE &notice)
 void RealTimeScreen::deviceDownSlot(int deviceId)
 {
     for (SingleScreen *window : qAsConst(m_windows)) {
-        if (window->playData().deviceId.toInt() == deviceId)
-            stopWndStreams(window->wndIndex());
+        if (window->playData().deviceId.toInt() != deviceId)
+            continue;
+        keepLostPlay(window);
+        stopWndStreams(window->wndIndex());
+    }
+}
+
+void RealTimeScreen::keepLostPlay(SingleScreen *window)
+{
+    // Live windows only: a bound view plan and the playback grid reopen their own.
+    if (isPlaybackGrid() || m_bindMode || !window->isLive())
+        return;
+    m_lostPlays.insert(window, window->playData());
+    window->showNoticeText(kDeviceOfflineNotice, true);
+}
+
+void RealTimeScreen::forgetLostPlay(SingleScreen *window)
+{
+    if (m_lostPlays.remove(window) > 0)
+        window->showNoticeText(kDeviceOfflineNotice, false);
+}
+
+void RealTimeScreen::reopenLostPlays(int deviceId)
+{
+    for (auto lost = m_lostPlays.begin(); lost != m_lostPlays.end();) {
+        SingleScreen *window = lost.key();
+        const PLAYDATA play = lost.value();
+        if (play.deviceId.toInt() != deviceId) {
+            ++lost;
+            continue;
+        }
+        lost = m_lostPlays.erase(lost);
+        const PLAYDATA now = window->playData();
+        // Played into, closed or reused meanwhile: the operator's choice stands.
+        if (!m_windows.contains(window) || window->isPlaying() || now.hwnd != play.hwnd || now.waynum != play.waynum
+            || now.deviceId != play.deviceId || window->noticeKind() != kDeviceOfflineNotice
+            || !window->noticeLabel()->isVisibleTo(window))
+            continue;
+        window->showNoticeText(kDeviceOfflineNotice, false);
+        const GridWindowState::PlayDecision decision = window->windowState().requestPlay(GridWindowState::PlayPath::Drop);
+        if (decision.refused)
+            continue;
+        postLiveOpen(window, play);
     }
 }

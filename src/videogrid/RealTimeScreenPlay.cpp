@@ -405,6 +405,7 @@ void RealTimeScreen::closeAllVideoSlot()
 {
     m_toolBar->resetButtons();
     for (SingleScreen *window : qAsConst(m_windows)) {
+        forgetLostPlay(window);
         // Only windows that show or await something are closed.
         if (window->windowState().requestStopAll() || window->isPlaying())
             stopWndStreams(window->wndIndex());
@@ -424,6 +425,7 @@ void RealTimeScreen::stopVideo(int index)
     SingleScreen *window = singleScreen(index);
     if (index < 1 || !window)
         return;
+    forgetLostPlay(window);
     const PLAYDATA play = window->playData();
     CCommon *bridge = CCommon::Instance();
     int matches = 0;

@@ -2,6 +2,7 @@
 #include "core/LogicBuffer.h"
 #include "core/LogicRequest.h"
 #include "core/LogicText.h"
+#include "core/ReplyNumbers.h"
 #include "records/SharedRecords.h"
 
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -116,6 +118,8 @@ private slots:
     void failedOnlineSearchCarriesNoRecords();
     void recordSearchReplies_data();
     void recordSearchReplies();
+    void replyChannelNumbers_data();
+    void replyChannelNumbers();
     void downloadDescriptors();
     void decoderSplitCodes_data();
     void decoderSplitCodes();
@@ -508,6 +512,27 @@ void DeviceNoticeTest::recordSearchReplies()
     QCOMPARE(notice->data != nullptr, copied);
     if (copied)
         QCOMPARE(memcmp(notice->data, records.data(), records.size()), 0);
+}
+
+void DeviceNoticeTest::replyChannelNumbers_data()
+{
+    QTest::addColumn<int>("channel"); // counted from 0, as a reply names it
+    QTest::addColumn<int>("number");  // counted from 1; 0 names no channel
+    QTest::newRow("first channel") << 0 << 1;
+    QTest::newRow("sixteenth channel") << 15 << 16;
+    QTest::newRow("largest with a successor") << std::numeric_limits<int>::max() - 1 << std::numeric_limits<int>::max();
+    QTest::newRow("largest int") << std::numeric_limits<int>::max() << 0;
+    QTest::newRow("minus one") << -1 << 0;
+    QTest::newRow("lowest int") << std::numeric_limits<int>::min() << 0;
+}
+
+// A reply may name any channel: its number is taken without overflow, and one
+// no channel can have names none.
+void DeviceNoticeTest::replyChannelNumbers()
+{
+    QFETCH(int, channel);
+    QFETCH(int, number);
+    QCOMPARE(ReplyNumbers::channelNumber(channel), number);
 }
 
 void DeviceNoticeTest::downloadDescriptors()

@@ -11,6 +11,7 @@
 #include "db/SqlEventDatabase.h"
 #include "event/EventDetailWidget.h"
 #include "event/EventMessages.h"
+#include "event/LayoutLabel.h"
 #include "event/EventPlayWidget.h"
 #include "event/EventPlayback.h"
 #include "event/StagedDownload.h"
@@ -200,6 +201,9 @@ private slots:
     void everySaveEndsWithAFileOrAWord();
     void aShortRecordingIsNamedForWhatItHolds_data();
     void aShortRecordingIsNamedForWhatItHolds();
+    void heldSpanNamesTheSecondsHeld_data();
+    void heldSpanNamesTheSecondsHeld();
+    void aRecordingThatBeginsLateIsNamedFromItsFirstSecond();
     void aStagedFileThatIsNoWholeRecordingReplacesNothing_data();
     void aStagedFileThatIsNoWholeRecordingReplacesNothing();
     void aRecordingOfUnknownLengthIsKept();
@@ -215,6 +219,8 @@ private slots:
     void watchdogCountsStallsInARow();
     void intelligentEventShowsSnapshotOnly();
     void gpiChannelNamesThePort();
+    void deviceEventsNameTheRecorder_data();
+    void deviceEventsNameTheRecorder();
     void actions_data();
     void actions();
     void favoriteDoubleClickMarksOnce();
@@ -259,6 +265,7 @@ private:
     std::unique_ptr<EventDetailWidget> m_panel;
     QDateTime m_alarmTime;
     QStringList m_messages;
+    QStringList m_titles;
 };
 
 bool EventDetailTest::configureSite(int clockOffset, int downloadRate)
@@ -325,8 +332,11 @@ void EventDetailTest::init()
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
     m_messages.clear();
-    EventMessages::setShower(
-        [this](QWidget *, const QString &, const QString &text) { m_messages.append(text); });
+    m_titles.clear();
+    EventMessages::setShower([this](QWidget *, const QString &title, const QString &text) {
+        m_titles.append(title);
+        m_messages.append(text);
+    });
 }
 
 void EventDetailTest::cleanup()
@@ -866,6 +876,10 @@ void EventDetailTest::everySaveEndsWithAFileOrAWord()
     if (road == QLatin1String("nowhere"))
         words.first() = words.first().arg(QDir::toNativeSeparators(stagingFolder()));
     QCOMPARE(m_messages, words);
+    // Each outcome's box is titled for what it tells of.
+    QCOMPARE(m_titles.size(), words.size());
+    for (const QString &title : qAsConst(m_titles))
+        QCOMPARE(title, QStringLiteral("Alarm recording"));
     QCOMPARE(staged(), QStringList());
     QCOMPARE(QDir(videoFolder()).entryList({QStringLiteral("*.dav")}, QDir::Files), QStringList());
     QCOMPARE(DownloadActivity::instance().questionBeforeEnding(QStringLiteral("Exit?")), QStringLiteral("Exit?"));
@@ -911,6 +925,91 @@ void EventDetailTest::aShortRecordingIsNamedForWhatItHolds()
     QCOMPARE(seconds.first(), start);
     QCOMPARE(seconds.last(), start + held - 1);
     QCOMPARE(m_messages, QStringList{shortSaveText(saved, held, alarm)});
+    QCOMPARE(m_titles, QStringList{QStringLiteral("Alarm recording")});
+    QCOMPARE(staged(), QStringList());
+}
+
+void EventDetailTest::heldSpanNamesTheSecondsHeld_data()
+{
+    QTest::addColumn<int>("seconds"); // as the play library reads them; -1 untold
+    QTest::addColumn<bool>("firstTold");
+    QTest::addColumn<int>("first"); // first recorded second, after the span's start
+    QTest::addColumn<int>("start"); // the name's span, after the span's start
+    QTest::addColumn<int>("end");
+    QTest::newRow("121 of 121") << 121 << true << 0 << 0 << 120;
+    QTest::newRow("120 of 121") << 120 << true << 0 << 0 << 119;
+    QTest::newRow("1 of 121") << 1 << true << 0 << 0 << 0;
+    QTest::newRow("130 of 121") << 130 << true << 0 << 0 << 120;
+    QTest::newRow("120 of 121, first second untold") << 120 << false << 0 << 0 << 119;
+    QTest::newRow("length untold") << -1 << false << 0 << 0 << 120;
+    QTest::newRow("nothing held") << 0 << false << 0 << 0 << 120;
+    QTest::newRow("91 from 30 s in") << 91 << true << 30 << 30 << 120;
+    QTest::newRow("20 from 30 s in") << 20 << true << 30 << 30 << 49;
+    QTest::newRow("121 from 10 s before the span") << 121 << true << -10 << 0 << 110;
+}
+
+// A save of 121 s is named for the seconds the file holds, from the first one
+// the play library reads, within the span asked.
+void EventDetailTest::heldSpanNamesTheSecondsHeld()
+{
+    QFETCH(int, seconds);
+    QFETCH(bool, firstTold);
+    QFETCH(int, first);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    const qint64 asked = 1765000000;
+    StagedDownload::Recording recording;
+    recording.seconds = seconds;
+    if (firstTold)
+        recording.first = asked + first;
+    const EventPlayback::Target held = StagedDownload::heldSpan(targetOf(asked, asked + 120), recording);
+    QCOMPARE(held.start - asked, qint64(start));
+    QCOMPARE(held.end - asked, qint64(end));
+}
+
+// The recorder's recording of the channel begins 30 s into the alarm's
+// minutes: the file holds 91 s from there and is named for them, not for the
+// first 91 s of the span.
+void EventDetailTest::aRecordingThatBeginsLateIsNamedFromItsFirstSecond()
+{
+    show(eventRow(5, 2));
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    runSaveToItsEnd();
+    const qint64 alarm = m_alarmTime.toSecsSinceEpoch();
+    const QString name = StagedDownload::fileName(targetOf(alarm - 60, alarm + 60));
+    const QString whole = QDir(videoFolder()).filePath(name);
+    const QByteArray bytes = contentsOf(whole);
+    QCOMPARE(recordedSecondsOf(whole).size(), 121);
+    QVERIFY(QFile::remove(whole));
+    m_messages.clear();
+    m_titles.clear();
+
+    // A 256-byte header, 1024 bytes a recorded second, a 16-byte trailer.
+    const QByteArray late = bytes.left(256) + bytes.mid(256 + 30 * 1024, 91 * 1024) + bytes.right(16);
+    BridgeFixture::clearLog();
+    VellixSim_refusePosts(CMD_DOWNLOAD_RECORD, 1);
+    QTest::mouseClick(m_panel->pane()->downloadButton(), Qt::LeftButton);
+    QTRY_COMPARE(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).size(), 1);
+    const QStringList saves = QDir(stagingFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(saves.size(), 1);
+    QVERIFY(writePart(QDir(stagingFolder()).filePath(saves.first() + QLatin1Char('/') + name), late));
+    const LogicMessage answer = downloadReply(CMD_DOWNLOAD_RECORD, 2, alarm - 60, alarm + 60, 0);
+    QCOMPARE(VellixSim_injectRaw(&answer), 0);
+    const LogicMessage complete =
+        downloadProgress(2, alarm - 60, alarm + 60, 100, QDir(videoFolder()).filePath(name.chopped(4)));
+    QCOMPARE(VellixSim_injectRaw(&complete), 0);
+    m_fixture->simulator().settle();
+
+    QVERIFY(!m_panel->download().active);
+    const QString saved = QDir(videoFolder()).filePath(StagedDownload::fileName(targetOf(alarm - 30, alarm + 60)));
+    QCOMPARE(QDir(videoFolder()).entryList({QStringLiteral("*.dav")}, QDir::Files),
+             QStringList{QFileInfo(saved).fileName()});
+    const QVector<qint64> seconds = recordedSecondsOf(saved);
+    QCOMPARE(seconds.size(), 91);
+    QCOMPARE(seconds.first(), alarm - 30);
+    QCOMPARE(seconds.last(), alarm + 60);
+    QCOMPARE(m_messages, QStringList{shortSaveText(saved, 91, alarm)});
     QCOMPARE(staged(), QStringList());
 }
 
@@ -1194,6 +1293,30 @@ void EventDetailTest::gpiChannelNamesThePort()
     missing.dev = 77;
     show(missing);
     QCOMPARE(m_panel->channelText(), QStringLiteral("channel not exists!"));
+}
+
+void EventDetailTest::deviceEventsNameTheRecorder_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("motion detect: the channel") << 3 << "channel 2";
+    QTest::newRow("disk full: the recorder") << 4 << "device 1";
+    QTest::newRow("disk error: the recorder") << 5 << "device 1";
+    QTest::newRow("offline: the recorder") << 6 << "device 1";
+}
+
+// The card and the detail panel name an event as the table and the workbook
+// do: a recorder's own event after the recorder, whatever channel it carries.
+void EventDetailTest::deviceEventsNameTheRecorder()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    EventDBInfo event = eventRow(10, 2, type);
+    show(event);
+    QCOMPARE(m_panel->channelText(), name);
+    LayoutLabel card;
+    card.setEventInfo(event);
+    QCOMPARE(card.channelText(), name);
 }
 
 void EventDetailTest::actions_data()

@@ -232,33 +232,43 @@ void EventExportTest::workbookReadsBack()
     QCOMPARE(rows.size(), 5);
     QCOMPARE(rows.at(0).toArray(), (QJsonArray{"Order", "Time", "Event", "Level", "Channel", "Status", "Opinion"}));
     QCOMPARE(rows.at(1).toArray(),
-             (QJsonArray{1, "2026-12-14 10:01:00", "motion detect", "normal level", "yard", "handled", "看过了"}));
+             (QJsonArray{1, "2026-12-14 10:01:00", "MotionDetect", "Normal", "yard", "Handled", "看过了"}));
     // The device's own event names the device, as the table does.
     QCOMPARE(part(rows.at(2).toArray(), 0, 6),
-             (QJsonArray{2, "2026-12-14 10:02:00", "offline", "alarm level", "gate NVR", "ignored"}));
-    QCOMPARE(part(rows.at(3).toArray(), 2, 4), (QJsonArray{"atm", "important level", "out alarm port-3", "alarmed"}));
-    QCOMPARE(part(rows.at(4).toArray(), 2, 4), (QJsonArray{"unknown", "notice level", "yard", "Unalarm"}));
+             (QJsonArray{2, "2026-12-14 10:02:00", "Offline", "Alarm", "gate NVR", "Ignored"}));
+    QCOMPARE(part(rows.at(3).toArray(), 2, 4), (QJsonArray{"Atm", "Important", "out alarm port-3", "BeAlarm"}));
+    QCOMPARE(part(rows.at(4).toArray(), 2, 4), (QJsonArray{"Unknown", "Notice", "yard", "Unalarm"}));
 }
 
 void EventExportTest::workbookNamesEachEventAsTheTableDoes_data()
 {
     QTest::addColumn<int>("type");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("result");
     QTest::addColumn<bool>("chinese");
-    const QList<QPair<int, const char *>> types{{1, "video lost"}, {2, "video block"}, {3, "motion detect"},
-                                                {4, "disk full"},  {5, "disk error"},  {6, "offline"},
-                                                {7, "out alarm"},  {100, "atm"},       {105, "unknown"}};
-    for (const auto &type : types) {
-        QTest::addRow("%s, English", type.second) << type.first << false;
-        QTest::addRow("%s, Chinese", type.second) << type.first << true;
+    struct Row
+    {
+        const char *name;
+        int type, level, result;
+    };
+    const Row rows[] = {{"video lost, notice, unhandled", 1, 1, 0},   {"video block, normal, alarmed", 2, 2, 100},
+                        {"motion detect, important, handled", 3, 3, 1001}, {"disk full, alarm, ignored", 4, 4, 1002},
+                        {"disk error, level 0", 5, 0, 0},             {"offline, level 5", 6, 5, 0},
+                        {"out alarm", 7, 1, 0},                       {"atm", 100, 1, 0},
+                        {"unknown type 105", 105, 1, 0}};
+    for (const Row &row : rows) {
+        QTest::addRow("%s, English", row.name) << row.type << row.level << row.result << false;
+        QTest::addRow("%s, Chinese", row.name) << row.type << row.level << row.result << true;
     }
 }
 
-// The Event column of the workbook names an event as the table's Type column
-// on screen does: in English in the workbook's own lower-case wording, in
-// Chinese word for word.
+// The workbook names an event's type, level and status in the words the
+// table on screen shows them in, in either language.
 void EventExportTest::workbookNamesEachEventAsTheTableDoes()
 {
     QFETCH(int, type);
+    QFETCH(int, level);
+    QFETCH(int, result);
     QFETCH(bool, chinese);
     QTranslator translation;
     if (chinese) {
@@ -266,20 +276,18 @@ void EventExportTest::workbookNamesEachEventAsTheTableDoes()
         QCoreApplication::installTranslator(&translation);
     }
     const auto removed = qScopeGuard([&translation] { QCoreApplication::removeTranslator(&translation); });
-    EventStoreFixture::storedEvent(2, type, 2);
-    QVERIFY(QSqlQuery(EventStoreFixture::database()).exec(QStringLiteral("update table_alarm set marked=1")));
+    EventStoreFixture::storedEvent(level, type, 2);
+    QVERIFY(QSqlQuery(EventStoreFixture::database())
+                .exec(QStringLiteral("update table_alarm set marked=1, dealresult=%1").arg(result)));
     LeftEventListWidget table;
     table.TopFixedMarkedAlarm();
     QVERIFY(table.table()->rowCount() > 0);
-    const QString onScreen = table.table()->item(0, 2)->text();
+    const QStringList onScreen{table.table()->item(0, 2)->text(), table.table()->item(0, 3)->text(),
+                               table.table()->item(0, 5)->text()};
     QVERIFY(table.exportPage(QStringLiteral("page.xlsx")));
-    const QString inWorkbook = rowsOf(readBack("page.xlsx")).at(1).toArray().at(2).toString();
-    if (chinese) {
-        QCOMPARE(inWorkbook, onScreen);
-    } else {
-        const auto word = [](QString text) { return text.remove(QLatin1Char(' ')).toLower(); };
-        QCOMPARE(word(inWorkbook), word(onScreen));
-    }
+    const QJsonArray line = rowsOf(readBack("page.xlsx")).at(1).toArray();
+    const QStringList inWorkbook{line.at(2).toString(), line.at(3).toString(), line.at(5).toString()};
+    QCOMPARE(inWorkbook, onScreen);
 }
 
 void EventExportTest::exportPageWritesTheRowsShown()
@@ -305,8 +313,8 @@ void EventExportTest::exportPageWritesTheRowsShown()
         QCOMPARE(cells.at(6).toString(), QStringLiteral("seen"));
     }
     // Newest first, as the page shows them.
-    QCOMPARE(rows.at(1).toArray().at(3).toString(), QStringLiteral("alarm level"));
-    QCOMPARE(rows.at(3).toArray().at(3).toString(), QStringLiteral("normal level"));
+    QCOMPARE(rows.at(1).toArray().at(3).toString(), QStringLiteral("Alarm"));
+    QCOMPARE(rows.at(3).toArray().at(3).toString(), QStringLiteral("Normal"));
     QVERIFY(!QFile::exists("page.xlsx.xlsx"));
     Q_UNUSED(ids);
 }

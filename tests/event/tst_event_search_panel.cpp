@@ -18,10 +18,12 @@
 #include "event/LeftEventListWidget.h"
 #include "event/LeftLogListWidget.h"
 #include "event/RightEventTypeWidget.h"
+#include "shell/HCalendarWidget.h"
 #include "widgets/GroupPosTree.h"
 #include "widgets/GroupTreeBuilder.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QContextMenuEvent>
@@ -425,7 +427,8 @@ private slots:
         QCOMPARE(tabsTo(list), 3);
         for (int key : listKeys)
             QTest::keyClick(list, Qt::Key(key));
-        QCOMPARE(tabsTo(panel.searchButton()), 7);
+        // Begin and end time (one stop each), event type, handling result.
+        QCOMPARE(tabsTo(panel.searchButton()), 5);
         QTest::keyClick(panel.searchButton(), Qt::Key_Space);
 
         QCOMPARE(m_messages, QStringList());
@@ -458,10 +461,14 @@ private slots:
         QTest::newRow("digits only") << "20261201083015" << QDateTime(QDate(2026, 12, 1), QTime(8, 30, 15));
         QTest::newRow("the date alone") << "20261130" << QDateTime(QDate(2026, 11, 30), QTime(0, 0));
         QTest::newRow("the year alone") << "2025" << QDateTime(QDate(2025, today.month(), today.day()), QTime(0, 0));
+        QTest::newRow("as shown") << "2026-12-15 01:02:03" << QDateTime(QDate(2026, 12, 15), QTime(1, 2, 3));
+        QTest::newRow("as shown, another month") << "2025-03-07 23:59:58"
+                                                 << QDateTime(QDate(2025, 3, 7), QTime(23, 59, 58));
+        QTest::newRow("short fields with separators") << "2026-1-5 7:8:9" << QDateTime(QDate(2026, 1, 5), QTime(7, 8, 9));
     }
     // The keyboard enters the begin editor with one Tab, types the time across
-    // its fields, and leaves with one Tab for the calendar button and one more
-    // for the end editor.
+    // its fields, and leaves with one Tab for the end editor and one more for
+    // the event type.
     void timeIsTypedWithOneTabPerEditor()
     {
         QFETCH(QString, typed);
@@ -472,9 +479,39 @@ private slots:
         panel.historyList()->setFocus(Qt::OtherFocusReason);
         QCOMPARE(tabsTo(panel.beginEdit()), 1);
         QTest::keyClicks(panel.beginEdit(), typed);
-        QCOMPARE(tabsTo(panel.endEdit()), 2);
+        QCOMPARE(tabsTo(panel.endEdit()), 1);
         QCOMPARE(panel.beginEdit()->dateTime(), begin);
-        QCOMPARE(tabsTo(panel.eventTypeBox()), 2);
+        QCOMPARE(tabsTo(panel.eventTypeBox()), 1);
+    }
+
+    // F4 in an editor opens its calendar; the days take the keys, Escape closes
+    // it without a change, and Enter takes the day.
+    void calendarWorksByKeyboard()
+    {
+        RightEventTypeWidget panel;
+        panel.setSource(RightEventTypeWidget::HistorySource);
+        QVERIFY(showWithKeyboardOnTheTabs(panel));
+        const QDateTime begin(QDate(2026, 12, 15), QTime(1, 2, 3));
+        panel.beginEdit()->setDateTime(begin);
+        panel.beginEdit()->setFocus(Qt::TabFocusReason);
+        auto *calendar = panel.findChild<HCalendarWidget *>();
+        QVERIFY(calendar);
+        QTest::keyClick(panel.beginEdit(), Qt::Key_F4);
+        QTRY_VERIFY(calendar->isVisible());
+        QTRY_VERIFY2(calendar->calendar()->isAncestorOf(QApplication::focusWidget()),
+                     QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(calendar->isHidden());
+        QCOMPARE(panel.beginEdit()->dateTime(), begin);
+
+        QTest::keyClick(panel.beginEdit(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(calendar->isVisible());
+        QTRY_VERIFY2(calendar->calendar()->isAncestorOf(QApplication::focusWidget()),
+                     QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(calendar->isHidden());
+        QCOMPARE(panel.beginEdit()->dateTime(), begin.addDays(1));
     }
 
     void tabSwitchResetsTimes()

@@ -96,6 +96,7 @@ private slots:
     void switchStream();
     void deviceOfflineClosesItsWindows();
     void deviceDownClosesItsWindows();
+    void lostLiveWindowsSayWhyAndComeBack();
 
     void maximiseSwitchesTheStream_data();
     void maximiseSwitchesTheStream();
@@ -679,6 +680,50 @@ void TestRealTimeScreenPlay::deviceDownClosesItsWindows()
     QCOMPARE(stopped.size(), 2);
     deliver();
     QVERIFY(!grid.hasPlayingWnd());
+}
+
+// Two windows show channels of the recorder and a third another channel of
+// it that the operator closes while the recorder is away. Lost, each live
+// window says why its picture stopped; back, the two reopen what they showed
+// and the word goes, while the closed one stays closed.
+void TestRealTimeScreenPlay::lostLiveWindowsSayWhyAndComeBack()
+{
+    RealTimeScreen &grid = makeGrid(4);
+    grid.playDataSlot(dropOn(1, 1));
+    grid.playDataSlot(dropOn(2, 2));
+    grid.playDataSlot(dropOn(3, 3));
+    deliver();
+    QVERIFY(grid.singleScreen(3)->isLive());
+
+    QCOMPARE(VellixSim_setOnline("192.168.1.10", 8000, 0), 0);
+    deliver();
+    for (int index : {1, 2, 3}) {
+        SingleScreen *window = grid.singleScreen(index);
+        QVERIFY(!window->isPlaying());
+        QCOMPARE(window->noticeKind(), 8);
+        QVERIFY(window->noticeLabel()->isVisibleTo(window));
+        QCOMPARE(window->noticeLabel()->text(), QStringLiteral("The device is offline!"));
+    }
+    grid.stopVideo(3);
+
+    BridgeFixture::clearLog();
+    QCOMPARE(VellixSim_setOnline("192.168.1.10", 8000, 1), 0);
+    m_live->bridge()->reloginDevices();
+    deliver();
+    QStringList opened = requests();
+    opened.sort();
+    QCOMPARE(opened, (QStringList{"open 1 0", "open 2 0"}));
+    // The opens' replies, however the pump spreads them over its steps.
+    const auto bothLive = [&grid] { return grid.singleScreen(1)->isLive() && grid.singleScreen(2)->isLive(); };
+    for (int step = 0; step < 20 && !bothLive(); ++step)
+        deliver();
+    for (int index : {1, 2}) {
+        SingleScreen *window = grid.singleScreen(index);
+        QVERIFY(window->isLive());
+        QCOMPARE(window->playData().waynum, index);
+        QVERIFY(!window->noticeLabel()->isVisibleTo(window));
+    }
+    QVERIFY(!grid.singleScreen(3)->isPlaying());
 }
 
 // ---- Maximise and push

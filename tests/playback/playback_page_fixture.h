@@ -93,11 +93,14 @@ public:
             if (!box || !box->isVisible())
                 return;
             texts.append(box->textLabel()->text());
+            if (const QLabel *title = box->findChild<QLabel *>(QStringLiteral("labelOne")))
+                titles.append(title->text().trimmed());
             box->reject();
         });
         m_poll.start();
     }
     QStringList texts;
+    QStringList titles;
 
 private:
     QTimer m_poll;

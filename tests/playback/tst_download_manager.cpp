@@ -463,10 +463,11 @@ void TestDownloadManager::offlineDeviceKeepsPartialFileAndResumes_data()
     QTest::addColumn<int>("running");
     QTest::addColumn<QString>("told");
     QTest::newRow("one running") << 1
-                                 << "The device device 1 is unavailable: 1 download was paused, start it again later.";
+                                 << "The device device 1 is unavailable: 1 download was paused. Once it is online, "
+                                    "\"start all\" or a row's start button starts it again.";
     QTest::newRow("two running") << 2
-                                 << "The device device 1 is unavailable: 2 downloads were paused, start them again "
-                                    "later.";
+                                 << "The device device 1 is unavailable: 2 downloads were paused. Once it is online, "
+                                    "\"start all\" or a row's start button starts them again.";
 }
 
 void TestDownloadManager::offlineDeviceKeepsPartialFileAndResumes()
@@ -509,9 +510,11 @@ void TestDownloadManager::startAllBringsPausedTasksBack_data()
 }
 
 // The second task of a channel runs and is paused (by its row or the device's
-// loss) while the first waits above it. The row's pause hands the channel to
-// the first; the loss holds the first too. Start all brings them back, one
-// behind the other, the loss's notice goes once all run again, and both end.
+// loss) while the first, never started, waits above it. The row's pause hands
+// the channel to the first; the loss pauses only the one that ran, and the
+// first keeps waiting for its first start. Once the device is back the notice
+// says so; start all brings both back, one behind the other, the notice goes
+// once the paused one runs again, and both end.
 void TestDownloadManager::startAllBringsPausedTasksBack()
 {
     QFETCH(bool, deviceLost);
@@ -526,10 +529,13 @@ void TestDownloadManager::startAllBringsPausedTasksBack()
     QVERIFY(runUntil([&] { return m_window->tasks().at(1).progress > 20; }));
     if (deviceLost) {
         QVERIFY(loseDevice());
-        QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 2 downloads were paused, "
-                                                        "start them again later."));
-        QCOMPARE(stateText(0), QStringLiteral("Paused"));
+        QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 1 download was paused. "
+                                                        "Once it is online, \"start all\" or a row's start button "
+                                                        "starts it again."));
+        QCOMPARE(stateText(0), QStringLiteral("Waiting: press start"));
         QVERIFY(bringDeviceBack());
+        QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is online again: 1 download it paused "
+                                                        "waits for \"start all\" or a row's start button."));
     } else {
         rows->makeVisibleRowControls();
         click(rows->operatorOf(1)->pauseButton());
@@ -549,14 +555,13 @@ void TestDownloadManager::startAllBringsPausedTasksBack()
         rows->makeVisibleRowControls();
         click(rows->operatorOf(1)->startButton());
         QCOMPARE(m_window->tasks().at(1).state, DownloadTaskList::State::Running);
-        // The first waits paused, as the notice still says.
-        QCOMPARE(stateText(0), QStringLiteral("Paused"));
-        QCOMPARE(m_window->noticeText(),
-                 QStringLiteral("1 download of the device device 1 is still paused: start it again."));
+        // The first waits behind it, and follows it on the channel.
+        QCOMPARE(stateText(0), QStringLiteral("Queued behind the channel's download"));
+        QCOMPARE(m_window->noticeText(), QString());
     }
     QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
-    QVERIFY(runUntil([&] { return finished.size() == (startAll ? 2 : 1); }, 400));
-    QCOMPARE(downloadRows().size(), startAll ? 2 : 1);
+    QVERIFY(runUntil([&] { return finished.size() == 2; }, 400));
+    QCOMPARE(downloadRows().size(), 2);
     QCOMPARE(recordedSecondsOf(fileOf(a2)).size(), 1201);
 }
 
@@ -581,12 +586,13 @@ void TestDownloadManager::lossNoticeCountsWhatStillWaits()
     m_window->onSlotStartAll();
     QVERIFY(runUntil([&] { return m_window->tasks().at(1).progress > 10; }));
     QVERIFY(loseDevice());
-    QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 2 downloads were paused, "
-                                                    "start them again later."));
+    QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 2 downloads were paused. "
+                                                    "Once it is online, \"start all\" or a row's start button "
+                                                    "starts them again."));
     QVERIFY(bringDeviceBack());
-    // Back online, nothing has run again yet.
-    QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is unavailable: 2 downloads were paused, "
-                                                    "start them again later."));
+    // Back online, nothing has run again yet: the device is no longer called unavailable.
+    QCOMPARE(m_window->noticeText(), QStringLiteral("The device device 1 is online again: 2 downloads it paused wait "
+                                                    "for \"start all\" or a row's start button."));
 
     DownloadDetailWidget *rows = m_window->detailWidget();
     rows->makeVisibleRowControls();
@@ -600,8 +606,8 @@ void TestDownloadManager::lossNoticeCountsWhatStillWaits()
         return;
     }
     click(road == QLatin1String("row start") ? rows->operatorOf(0)->startButton() : rows->operatorOf(0)->cancelButton());
-    QCOMPARE(m_window->noticeText(),
-             QStringLiteral("1 download of the device device 1 is still paused: start it again."));
+    QCOMPARE(m_window->noticeText(), QStringLiteral("1 download of the device device 1 is still paused: \"start all\" "
+                                                    "or a row's start button starts it again."));
     // The last of them runs again: nothing is left to tell.
     rows->makeVisibleRowControls();
     const int last = m_window->tasks().indexOf(b1);
@@ -615,14 +621,20 @@ void TestDownloadManager::lossHoldsWhatWaitsBehind_data()
 {
     QTest::addColumn<QString>("road");
     QTest::addColumn<QString>("told");
-    QTest::newRow("device lost") << "lost" << "The device %1 is unavailable";
-    QTest::newRow("device saved with a new password") << "saved" << "The connection of the device %1 was changed";
+    QTest::newRow("device lost") << "lost"
+                                 << "The device %1 is unavailable: 1 download was paused. Once it is online, \"start "
+                                    "all\" or a row's start button starts it again.";
+    QTest::newRow("device saved with a new password")
+        << "saved"
+        << "The connection of the device %1 was changed: 1 download was paused. \"start all\" or a row's start "
+           "button starts it again.";
 }
 
 // One download runs and a second waits behind it on its channel when the
-// device goes or is saved with a new login: both are held, both read paused, and the
-// notice counts both. The second runs when the operator starts it, as it says,
-// not by itself once the first has ended.
+// device goes or is saved with a new login: the first is paused and counted,
+// the second, never started, waits for its first start and says so. Once the
+// operator starts the first again the notice goes, and the second follows it
+// on the channel.
 void TestDownloadManager::lossHoldsWhatWaitsBehind()
 {
     QFETCH(QString, road);
@@ -638,28 +650,18 @@ void TestDownloadManager::lossHoldsWhatWaitsBehind()
         QVERIFY(bringDeviceBack());
     }
     const QString device = m_fixture->bridge()->getDeviceName(1);
-    QCOMPARE(m_window->noticeText(),
-             (told + QStringLiteral(": 2 downloads were paused, start them again later.")).arg(device));
+    QCOMPARE(m_window->noticeText(), told.arg(device));
     QCOMPARE(stateText(0), QStringLiteral("Paused"));
-    QCOMPARE(stateText(1), QStringLiteral("Paused"));
+    QCOMPARE(stateText(1), QStringLiteral("Waiting: press start"));
     if (road == QLatin1String("lost"))
         QVERIFY(bringDeviceBack());
 
     rows->makeVisibleRowControls();
     click(rows->operatorOf(0)->startButton());
     QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Running);
-    QCOMPARE(m_window->noticeText(),
-             QStringLiteral("1 download of the device %1 is still paused: start it again.").arg(device));
-    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
-    QVERIFY(runUntil([&] { return finished.size() == 1; }, 400));
-    m_fixture->advance(2000);
-    QCOMPARE(m_window->tasks().count(), 1);
-    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
-    QCOMPARE(stateText(0), QStringLiteral("Paused"));
-
-    rows->makeVisibleRowControls();
-    click(rows->operatorOf(0)->startButton());
     QCOMPARE(m_window->noticeText(), QString());
+    QCOMPARE(stateText(1), QStringLiteral("Queued behind the channel's download"));
+    QSignalSpy finished(m_window.get(), &VideoDownloadWidget::onSignalFinishedTask);
     QVERIFY(runUntil([&] { return finished.size() == 2; }, 400));
     QCOMPARE(downloadRows().size(), 2);
 }
@@ -667,18 +669,14 @@ void TestDownloadManager::lossHoldsWhatWaitsBehind()
 void TestDownloadManager::lossHoldsWhatWaitsWhileNoneRuns_data()
 {
     QTest::addColumn<bool>("firstPaused"); // the first was started and paused by the operator
-    QTest::addColumn<QString>("told");
-    QTest::newRow("two never started") << false
-                                       << "The device device 1 is unavailable: 2 downloads were paused, start them "
-                                          "again later.";
-    QTest::newRow("one paused by the operator, one never started") << true
-                                                                   << "The device device 1 is unavailable: 1 "
-                                                                      "download was paused, start it again later.";
+    QTest::addColumn<QString>("told"); // what the first row says
+    QTest::newRow("two never started") << false << "Waiting: press start";
+    QTest::newRow("one paused by the operator, one never started") << true << "Paused";
 }
 
-// No download of the device runs when it goes: those still queued are held
-// and told of as when one runs, and start all brings them back once it is.
-// One the operator paused before stays out of the count.
+// No download of the device runs when it goes: nothing is paused and no word
+// comes; those never started keep waiting for their start, one the operator
+// paused stays paused, and start all brings them back once the device is.
 void TestDownloadManager::lossHoldsWhatWaitsWhileNoneRuns()
 {
     QFETCH(bool, firstPaused);
@@ -698,9 +696,10 @@ void TestDownloadManager::lossHoldsWhatWaitsWhileNoneRuns()
     }
     QCOMPARE(stateText(1), QStringLiteral("Waiting: press start"));
     QVERIFY(loseDevice());
-    QCOMPARE(m_window->noticeText(), told);
-    QCOMPARE(stateText(0), QStringLiteral("Paused"));
-    QCOMPARE(stateText(1), QStringLiteral("Paused"));
+    // Nothing ran: nothing was paused, and the rows say what they wait for.
+    QCOMPARE(m_window->noticeText(), QString());
+    QCOMPARE(stateText(0), told);
+    QCOMPARE(stateText(1), QStringLiteral("Waiting: press start"));
 
     QVERIFY(bringDeviceBack());
     QTest::mouseClick(rows->startAllButton(), Qt::LeftButton);
@@ -743,11 +742,12 @@ void TestDownloadManager::deviceSaveHoldsDownloadsOnlyForANewLogin()
     const QString device = m_fixture->bridge()->getDeviceName(1);
     QCOMPARE(device, name.isEmpty() ? QStringLiteral("device 1") : name);
     if (held) {
-        QCOMPARE(m_window->noticeText(), QStringLiteral("The connection of the device %1 was changed: 2 downloads "
-                                                        "were paused, start them again later.")
+        QCOMPARE(m_window->noticeText(), QStringLiteral("The connection of the device %1 was changed: 1 download "
+                                                        "was paused. \"start all\" or a row's start button starts "
+                                                        "it again.")
                                              .arg(device));
         QCOMPARE(stateText(0), QStringLiteral("Paused"));
-        QCOMPARE(stateText(1), QStringLiteral("Paused"));
+        QCOMPARE(stateText(1), QStringLiteral("Waiting: press start"));
         QCOMPARE(requested(CMD_STOP_DOWNLOAD), QStringList{spanOf(a1)});
         return;
     }
@@ -829,8 +829,9 @@ void TestDownloadManager::startOfOfflineDevicePostsNothing()
     m_window->onSlotStartAll();
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(BridgeFixture::requests(CMD_DOWNLOAD_RECORD).isEmpty());
-    // Held by the loss, they wait paused for the device.
-    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Paused);
+    // Never started, they still wait for their first start: none is called paused.
+    QCOMPARE(m_window->tasks().at(0).state, DownloadTaskList::State::Queued);
+    QCOMPARE(stateText(0), QStringLiteral("Waiting: press start"));
 }
 
 void TestDownloadManager::refusedStartBringsStartBack()

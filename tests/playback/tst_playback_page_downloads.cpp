@@ -99,6 +99,7 @@ void TestPlaybackPageDownloads::secondCutStopsThePlaybackAndLeavesTheTaskWaiting
     QTest::mouseClick(panel->cutButton(), Qt::LeftButton);
     QVERIFY(m_page->isCutMode());
     reader.texts.clear();
+    reader.titles.clear();
 
     BridgeFixture::clearLog();
     BoxAnswerer told;
@@ -111,6 +112,7 @@ void TestPlaybackPageDownloads::secondCutStopsThePlaybackAndLeavesTheTaskWaiting
     const DownloadTaskList &tasks = panel->downloadWidget()->tasks();
     if (!recorded) {
         QCOMPARE(reader.texts, QStringList{QStringLiteral("No records here!")});
+        QCOMPARE(reader.titles, QStringList{QStringLiteral("Playback")});
         QCOMPARE(tasks.count(), 0);
         return;
     }

@@ -5,6 +5,7 @@
 #include "core/DEVICENOTICE.h"
 #include "core/DeviceNoticeBuilder.h"
 #include "core/QueuedNotice.h"
+#include "core/ReplyNumbers.h"
 #include "playback/PlaybackRecordModel.h"
 
 #include "Vellix.h"
@@ -56,8 +57,9 @@ int keptRecords(const LogicMessage &block, bool *ended)
     PumpedNotice pumped = DeviceNoticeBuilder::buildForPump(QueuedNotice(block), 1);
     DEVICENOTICE *notice = pumped.notice;
     const auto *records = static_cast<const RecordAttribute *>(notice->data);
-    const PlaybackRecordModel::Delivery delivery = model.deliver(
-        notice->deviceId.toInt(), notice->channel + 1, notice->count > 0 ? records : nullptr, notice->count);
+    const PlaybackRecordModel::Delivery delivery =
+        model.deliver(notice->deviceId.toInt(), ReplyNumbers::channelNumber(notice->channel),
+                      notice->count > 0 ? records : nullptr, notice->count);
     *ended = delivery.ended || model.deliver(kDevice, kChannel, nullptr, 0).ended;
     notice->Release();
     return model.recordCount(1);

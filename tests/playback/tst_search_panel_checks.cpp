@@ -3,12 +3,14 @@
 #include "playback/DeviceVideoWidget.h"
 #include "playback/LocalVideoWidget.h"
 #include "playback/SearchPanelChecks.h"
+#include "shell/HCalendarWidget.h"
 #include "players_fixture.h"
 #include "videogrid/ViewWidget.h"
 #include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 #include "records_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -78,6 +80,8 @@ private slots:
     void quietConditionShowsNothing();
     void localPanelShowModel();
     void titleBarToggles();
+    void timeIsTypedAsShownWithOneTabPerEditor_data();
+    void timeIsTypedAsShownWithOneTabPerEditor();
 
 private:
     std::unique_ptr<TestDataFolder> m_folder;
@@ -385,6 +389,52 @@ void TestSearchPanelChecks::titleBarToggles()
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     QTRY_COMPARE(expanded.count(), 2);
     QCOMPARE(collapsed.count(), 2);
+}
+
+void TestSearchPanelChecks::timeIsTypedAsShownWithOneTabPerEditor_data()
+{
+    QTest::addColumn<bool>("local");
+    QTest::newRow("device records") << false;
+    QTest::newRow("local records") << true;
+}
+
+// The time typed as the editor shows it is the time entered; one Tab leads
+// from the begin editor to the end editor, F4 opens the calendar beside the
+// editor, and Escape closes it with nothing changed.
+void TestSearchPanelChecks::timeIsTypedAsShownWithOneTabPerEditor()
+{
+    QFETCH(bool, local);
+    std::unique_ptr<QWidget> panel;
+    QDateTimeEdit *begin = nullptr;
+    QDateTimeEdit *end = nullptr;
+    if (local) {
+        auto *files = new LocalVideoWidget;
+        begin = files->beginEdit();
+        end = files->endEdit();
+        panel.reset(files);
+    } else {
+        auto *device = new DeviceVideoWidget;
+        begin = device->beginEdit();
+        end = device->endEdit();
+        panel.reset(device);
+    }
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowActive(panel.get()));
+    begin->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(begin, QStringLiteral("2026-12-15 01:02:03"));
+    QCOMPARE(begin->dateTime(), QDateTime(QDate(2026, 12, 15), QTime(1, 2, 3)));
+    QTest::keyClick(begin, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), end);
+
+    auto *calendar = panel->findChild<HCalendarWidget *>();
+    QVERIFY(calendar);
+    const QDateTime before = end->dateTime();
+    QTest::keyClick(end, Qt::Key_F4);
+    QTRY_VERIFY(calendar->isVisible());
+    QTRY_VERIFY(calendar->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(calendar->isHidden());
+    QCOMPARE(end->dateTime(), before);
 }
 
 QTEST_MAIN(TestSearchPanelChecks)
