@@ -5,7 +5,8 @@
 // answers that come after their query's end: a late "All" answer of a lost
 // connection while a motion search of the same day runs on the new one, and
 // a batch of a cancelled day that reaches the page after a motion search of
-// the next day went out.
+// the next day went out. And a cancelled "All" answer that comes late on a
+// live connection, still ahead of the motion search asked after it.
 
 #include "playback/DeviceVideoWidget.h"
 #include "playback/PlaybackWidget.h"
@@ -21,6 +22,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace PlaybackPage;
@@ -78,6 +81,8 @@ private slots:
     void searchAfterACancelEndsAtTheRecordersPace();
     void lateAllAnswerOfALostConnectionStaysOutOfAMotionSearch_data();
     void lateAllAnswerOfALostConnectionStaysOutOfAMotionSearch();
+    void lateCancelledAllAnswerOnALiveConnectionStaysOutOfAMotionSearch_data();
+    void lateCancelledAllAnswerOnALiveConnectionStaysOutOfAMotionSearch();
     void cancelledDaysBatchAfterTheNextDaysMotionSearchLeavesItWhole_data();
     void cancelledDaysBatchAfterTheNextDaysMotionSearchLeavesItWhole();
 
@@ -197,6 +202,57 @@ void TestSearchAfterCancelRoads::lateAllAnswerOfALostConnectionStaysOutOfAMotion
     searchInPanel({1}, begin, end);
     // Past the late answer, and past anything the page may ask to tell.
     runUntil([] { return false; }, 30000, 1000);
+    QVERIFY(!m_page->isSearching());
+    QVERIFY(!m_page->busyOverlay()->isVisible());
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QVERIFY(!m_page->timeLine()->hasRecordAt(1, begin.addSecs(1800)));
+    const QString word = firstWindowWord();
+    QVERIFY2(word == kNoRecord || word == kMayBeIncomplete, qPrintable(word));
+}
+
+void TestSearchAfterCancelRoads::lateCancelledAllAnswerOnALiveConnectionStaysOutOfAMotionSearch_data()
+{
+    QTest::addColumn<bool>("honoursStop");
+    QTest::addColumn<bool>("tabSwitch");
+    for (const bool honoursStop : {false, true}) {
+        for (const bool tabSwitch : {false, true}) {
+            QTest::addRow("%s, %s", honoursStop ? "device stops" : "device answers on",
+                          tabSwitch ? "the tab switched and back" : "Cancel")
+                << honoursStop << tabSwitch;
+        }
+    }
+}
+
+// "All" of a day on channel 1, its answer begun late (a late reply that keeps
+// the channel's order); Cancel, or the tab switched and back; then "Motion
+// detect" of the same day (none recorded). The late "All" answer comes ahead
+// of the motion one: the motion window shows none of its records as its own,
+// and says "No record found!", or a doubt word where the answers could not tell.
+void TestSearchAfterCancelRoads::lateCancelledAllAnswerOnALiveConnectionStaysOutOfAMotionSearch()
+{
+    QFETCH(bool, honoursStop);
+    QFETCH(bool, tabSwitch);
+    QCOMPARE(VellixSim_honourSearchStopOf(recorder().address, recorder().port, honoursStop ? 1 : 0), 0);
+    listChannelsInPanel();
+    const QDate day = simulatedNow().date().addDays(-2);
+    const QDateTime begin(day, QTime(0, 0));
+    const QDateTime end(day, QTime(23, 59, 59));
+
+    VellixSim_lateReplies(501, kCancelledStallMs, 1);
+    searchInPanel({1}, begin, end);
+    m_fixture->advance(100);
+    if (tabSwitch) {
+        QTabBar *tabs = m_page->tabs()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+        QCOMPARE(m_page->tabs()->currentIndex(), 0);
+    } else {
+        QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    }
+    m_page->deviceSearch()->recordTypeList()->setCurrentIndex(motionType());
+    searchInPanel({1}, begin, end);
+    // Past the late answer, and past anything the page may wait for.
+    runUntil([this] { return !m_page->isSearching(); }, 70000, 1000);
     QVERIFY(!m_page->isSearching());
     QVERIFY(!m_page->busyOverlay()->isVisible());
     QCOMPARE(m_page->wndRecordCount(1), 0);

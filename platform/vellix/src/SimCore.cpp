@@ -267,13 +267,13 @@ qint64 SimCore::latency(int code, int device, qint64 fallbackMs) const
     return m_site.latency.value(code, int(fallbackMs));
 }
 
-void SimCore::send(SimNotice notice, const QString &key, qint64 latencyMs)
+qint64 SimCore::send(SimNotice notice, const QString &key, qint64 latencyMs)
 {
     QString order = key;
     if (m_activeOverride) {
         if (m_activeOverride->delayMs < 0) {
             notice.releaseHandOff();
-            return;
+            return -1;
         }
         latencyMs += m_activeOverride->delayMs;
         // In an order of their own: each request's replies still keep theirs.
@@ -281,7 +281,7 @@ void SimCore::send(SimNotice notice, const QString &key, qint64 latencyMs)
             order += m_apartKey;
     }
     notice.block.param6 = int(++m_noticeSequence);
-    m_schedule.send(std::move(notice), m_clock.nowMs(), latencyMs, order);
+    return m_schedule.send(std::move(notice), m_clock.nowMs(), latencyMs, order);
 }
 
 QString SimCore::orderKey(const LogicMessage &request)

@@ -83,9 +83,12 @@ public:
 
     // Reply latency of a code for a device (0 in manual mode).
     qint64 latency(int code, int device, qint64 fallbackMs) const;
-    // Queues a notice. Inside a request with an override, the override's delay
-    // or drop applies.
-    void send(SimNotice notice, const QString &key, qint64 latencyMs);
+    // Queues a notice: the time it is due, -1 when dropped. Inside a request
+    // with an override, the override's delay or drop applies.
+    qint64 send(SimNotice notice, const QString &key, qint64 latencyMs);
+    // The request being handled is answered late and apart from its
+    // session's order (lateReplies).
+    bool answersApart() const { return m_activeOverride && m_activeOverride->apart && m_activeOverride->delayMs >= 0; }
     // A failure reply in the request's own reply layout.
     // False for codes that have no reply.
     bool failureReply(const LogicMessage &request, int result, SimNotice *reply) const;

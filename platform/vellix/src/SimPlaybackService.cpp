@@ -104,6 +104,15 @@ void SimPlaybackService::search(const LogicMessage &request)
         shape = m_shape;
         --m_shape.times;
     }
+    // A late answer (lateReplies) keeps its channel's order while the
+    // connection lives: it comes after what was asked before it, and holds
+    // what is asked after it until its last piece. Apart from that order, it
+    // still comes after the connection's end, in none with the next one's.
+    const bool late = core().answersApart();
+    if (late)
+        latency = qMax(latency, core().schedule().busyUntil(key) - core().nowMs());
+    qint64 lastDue = -1;
+    const auto queue = [&](SimNotice notice) { lastDue = qMax(lastDue, core().send(std::move(notice), key, latency)); };
     for (int first = 0, index = 0; first < found->size(); first += batchSize, ++index) {
         const int n = qMin(batchSize, found->size() - first);
         SimNotice batch(CMD_SEARCH_RECORD);
@@ -119,20 +128,36 @@ void SimPlaybackService::search(const LogicMessage &request)
         };
         batch.setText(1, id);
         batch.stillWanted = stillAnswering;
-        core().send(batch, key, latency);
+        queue(batch);
         latency += spacing;
         // A recorder on a lossy link stalls in the middle of an answer.
         if (index == shape.pauseAfterBatch)
             latency += shape.pauseMs;
     }
-    if (shape.loseEnd)
-        return;
-    // The count-0 answer ends the channel's search.
-    SimNotice last(CMD_SEARCH_RECORD);
-    last.block.param2 = channel0;
-    last.setText(1, id);
-    last.stillWanted = stillAnswering;
-    core().send(last, key, latency);
+    if (!shape.loseEnd) {
+        // The count-0 answer ends the channel's search.
+        SimNotice last(CMD_SEARCH_RECORD);
+        last.block.param2 = channel0;
+        last.setText(1, id);
+        last.stillWanted = stillAnswering;
+        queue(last);
+    }
+    if (late && lastDue >= 0) {
+        qint64 &until = m_lateAnswers[qMakePair(id, channel0)].untilMs;
+        until = qMax(until, lastDue);
+        m_lateAnswers[qMakePair(id, channel0)].key = key;
+        holdBehindLateAnswers(key);
+    }
+}
+
+void SimPlaybackService::holdBehindLateAnswers(const QString &key)
+{
+    qint64 until = 0;
+    for (const LateAnswer &answer : qAsConst(m_lateAnswers)) {
+        if (answer.key == key)
+            until = qMax(until, answer.untilMs);
+    }
+    core().schedule().holdUntil(key, until);
 }
 
 QString SimPlaybackService::searchKey(const QByteArray &id, int channel0) const
@@ -195,6 +220,10 @@ void SimPlaybackService::stopSearches(const LogicMessage &request)
         return;
     for (const std::shared_ptr<bool> &answering : stopped)
         *answering = false;
+    // A late answer it silenced holds nothing any more.
+    const LateAnswer silenced = m_lateAnswers.take(qMakePair(id, request.param1));
+    if (!silenced.key.isEmpty())
+        holdBehindLateAnswers(silenced.key);
     // A recorder that stops answering frees the session for what was asked after.
     core().schedule().withdraw(searchKey(id, request.param1), core().nowMs(), [](const SimNotice &notice) {
         return notice.block.code == CMD_SEARCH_RECORD && notice.stillWanted && !notice.stillWanted();
@@ -455,6 +484,21 @@ void SimPlaybackService::sessionEnded(const QByteArray &id)
     // replies) is no later session's to stop: a 502 of a new login under
     // the same id does not reach it.
     const bool apart = m_apartSessions.remove(id);
+    // An ended connection's late answers come in no order: what waited
+    // behind them moves up, and the next connection's replies wait for none.
+    QSet<QString> heldKeys;
+    for (auto answer = m_lateAnswers.begin(); answer != m_lateAnswers.end();) {
+        if (answer.key().first != id) {
+            ++answer;
+            continue;
+        }
+        heldKeys.insert(answer->key);
+        answer = m_lateAnswers.erase(answer);
+    }
+    for (const QString &key : qAsConst(heldKeys)) {
+        holdBehindLateAnswers(key);
+        core().schedule().withdraw(key, core().nowMs(), [](const SimNotice &) { return false; });
+    }
     for (auto search = m_searches.begin(); search != m_searches.end();) {
         if (search.key().first != id) {
             ++search;
@@ -484,6 +528,7 @@ void SimPlaybackService::reset()
     m_batchSize.clear();
     m_wholeRecords.clear();
     m_apartSessions.clear();
+    m_lateAnswers.clear();
     m_shape = SearchShape();
     for (int window : m_playbacks.keys())
         stop(window);

@@ -86,6 +86,8 @@ private:
     // The order key of a search's answers: the session's, or the channel's
     // own on a device that answers its channels apart.
     QString searchKey(const QByteArray &id, int channel0) const;
+    // Holds what is queued under key behind the late answers still due on it.
+    void holdBehindLateAnswers(const QString &key);
 
     SimDevicePlayback *find(int window);
     void readSpans(SimDevicePlayback &playback);
@@ -108,6 +110,14 @@ private:
     QHash<int, bool> m_wholeRecords;
     // Sessions with searches answered apart from their order.
     QSet<QByteArray> m_apartSessions;
+    // Per (session, channel) the late answer (lateReplies) still due on a
+    // live connection: the order key it holds and when its last piece leaves.
+    struct LateAnswer
+    {
+        QString key;
+        qint64 untilMs = 0;
+    };
+    QHash<QPair<QByteArray, int>, LateAnswer> m_lateAnswers;
     struct SearchShape
     {
         int pauseAfterBatch = -1;

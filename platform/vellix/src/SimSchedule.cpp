@@ -1,18 +1,28 @@
 #include "SimSchedule.h"
 
-void SimSchedule::send(SimNotice notice, qint64 nowMs, qint64 latencyMs, const QString &key)
+qint64 SimSchedule::send(SimNotice notice, qint64 nowMs, qint64 latencyMs, const QString &key)
 {
     SimEntry entry;
     entry.earliestMs = nowMs + qMax<qint64>(0, latencyMs);
     entry.dueMs = entry.earliestMs;
     entry.key = key;
     if (!key.isEmpty()) {
-        entry.dueMs = qMax(entry.dueMs, m_lastDue.value(key, entry.dueMs));
+        entry.dueMs = qMax(entry.dueMs, qMax(m_lastDue.value(key, entry.dueMs), m_holds.value(key, 0)));
         m_lastDue.insert(key, entry.dueMs);
     }
+    const qint64 due = entry.dueMs;
     entry.sequence = ++m_sequence;
     entry.notice = std::make_shared<SimNotice>(std::move(notice));
     m_heap.push(std::move(entry));
+    return due;
+}
+
+void SimSchedule::holdUntil(const QString &key, qint64 dueMs)
+{
+    if (dueMs > 0)
+        m_holds.insert(key, dueMs);
+    else
+        m_holds.remove(key);
 }
 
 void SimSchedule::at(qint64 dueMs, std::function<void()> action)
@@ -52,7 +62,7 @@ void SimSchedule::withdraw(const QString &key, qint64 nowMs,
                 entry.notice->releaseHandOff();
                 continue;
             }
-            qint64 due = qMax(entry.earliestMs, nowMs);
+            qint64 due = qMax(qMax(entry.earliestMs, nowMs), m_holds.value(key, 0));
             if (anyLeft)
                 due = qMax(due, lastDue);
             entry.dueMs = qMin(entry.dueMs, due);
@@ -85,6 +95,8 @@ void SimSchedule::shift(qint64 deltaMs)
     }
     for (auto it = m_lastDue.begin(); it != m_lastDue.end(); ++it)
         it.value() += deltaMs;
+    for (auto it = m_holds.begin(); it != m_holds.end(); ++it)
+        it.value() += deltaMs;
 }
 
 SimEntry SimSchedule::take()
@@ -102,4 +114,5 @@ void SimSchedule::clear()
         m_heap.pop();
     }
     m_lastDue.clear();
+    m_holds.clear();
 }

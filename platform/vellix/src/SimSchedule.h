@@ -31,8 +31,15 @@ struct SimEntry
 class SimSchedule
 {
 public:
-    // Queues a notice due after latency, but never before the last entry of the same key.
-    void send(SimNotice notice, qint64 nowMs, qint64 latencyMs, const QString &key);
+    // Queues a notice due after latency, but never before the last entry of
+    // the same key nor before the key's hold: the time it is due.
+    qint64 send(SimNotice notice, qint64 nowMs, qint64 latencyMs, const QString &key);
+    // What is queued under key from now on comes no sooner than this (0: any time).
+    qint64 busyUntil(const QString &key) const { return qMax(m_lastDue.value(key, 0), m_holds.value(key, 0)); }
+    // What is queued under key from now on, or moves up in a withdrawal,
+    // comes no sooner than dueMs: an answer kept apart from the key's order
+    // still holds those asked after it. 0 lifts the hold.
+    void holdUntil(const QString &key, qint64 dueMs);
     void at(qint64 dueMs, std::function<void()> action);
     // work runs on the worker outside the lock, then done under it.
     void atOffLock(qint64 dueMs, std::function<void()> work, std::function<void()> done);
@@ -59,5 +66,6 @@ private:
     };
     std::priority_queue<SimEntry, std::vector<SimEntry>, Later> m_heap;
     QHash<QString, qint64> m_lastDue;
+    QHash<QString, qint64> m_holds;
     quint64 m_sequence = 0;
 };

@@ -2,7 +2,9 @@
 // told through the control API, the control socket or the site file: record
 // searches answered whole, in batches of any size, late, and by record type;
 // logouts answered by the library alone, posts taken with a non-zero result,
-// replies after their connection ended, and what a device's outputs heard;
+// replies after their connection ended (and a late search answer that keeps
+// its channel's order while its connection lives), and what a device's
+// outputs heard;
 // a device's own clock set back, downloads refused, unanswered or short, a
 // device that moves to another address or changes its account, a dead link
 // back before it was noticed.
@@ -15,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QtTest>
 
 #include <cstring>
@@ -179,6 +182,8 @@ private slots:
     void searchStopHonouredPerDevice();
     void repliesAfterTheirConnectionEnded_data();
     void repliesAfterTheirConnectionEnded();
+    void lateSearchAnswerKeepsItsChannelsOrder_data();
+    void lateSearchAnswerKeepsItsChannelsOrder();
     void lastHeardSwitchIsWhatTheDeviceHeard_data();
     void lastHeardSwitchIsWhatTheDeviceHeard();
     void deviceClockSetBackApartFromTheLibrary_data();
@@ -597,6 +602,70 @@ void TestSimFreedoms::repliesAfterTheirConnectionEnded()
             QCOMPARE(notice.text2(), QByteArray("1"));
         }
     }
+}
+
+void TestSimFreedoms::lateSearchAnswerKeepsItsChannelsOrder_data()
+{
+    QTest::addColumn<bool>("channelsApart");
+    QTest::addColumn<bool>("honoursStop");
+    // Channel 2's answers as "<types of its records>:<count>", in the order
+    // they came: before the late answer is due, then after.
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("then");
+    // Whether channel 1 waits behind the late answer too.
+    QTest::addColumn<bool>("otherHeld");
+    const QStringList all{"0 2 1 3 5:5", ":0"};
+    const QStringList motion{"2:1", ":0"};
+    QTest::newRow("the session's answers in order, the stop ignored")
+        << false << false << QStringList() << all + motion << true;
+    QTest::newRow("each channel apart, the stop ignored") << true << false << QStringList() << all + motion << false;
+    // The late answer silenced: it holds nothing back any more.
+    QTest::newRow("the stop honoured") << false << true << motion << QStringList() << false;
+    QTest::newRow("each channel apart, the stop honoured") << true << true << motion << QStringList() << false;
+}
+
+// On one live connection a channel answers its queries in the order they
+// were sent: an "All" search answered late and stopped (the Cancel) holds the
+// channel's next search, of motion, behind its own answer, unless the stop
+// silenced it.
+void TestSimFreedoms::lateSearchAnswerKeepsItsChannelsOrder()
+{
+    QFETCH(bool, channelsApart);
+    QFETCH(bool, honoursStop);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, then);
+    QFETCH(bool, otherHeld);
+    FreedomSite site;
+    QCOMPARE(VellixSim_interleaveSearches("10.0.0.1", 8000, channelsApart ? 1 : 0), 0);
+    QCOMPARE(VellixSim_honourSearchStopOf("10.0.0.1", 8000, honoursStop ? 1 : 0), 0);
+    // The answers that came, per channel.
+    const auto answers = [&site] {
+        QMap<int, QStringList> seen;
+        for (const ReceivedNotice &answer : site.sim.takeCode(CMD_SEARCH_RECORD)) {
+            QStringList types;
+            for (const QString &record : recordsOf({answer}))
+                types << record.section(QLatin1Char(' '), 0, 0);
+            seen[answer.block.param2] << QStringLiteral("%1:%2").arg(types.join(QLatin1Char(' '))).arg(answer.block.count);
+        }
+        return seen;
+    };
+    VellixSim_lateReplies(CMD_SEARCH_RECORD, 3000, 1);
+    site.sim.post(recordSearch("1", 1, 0, "2024-05-01 06:00:00", "2024-05-01 07:00:00"));
+    LogicMessage stop = SimHarness::withText1(CMD_STOP_PLAYBACK, "1");
+    stop.param1 = 1;
+    site.sim.post(stop, 1);
+    site.sim.post(recordSearch("1", 1, 2, "2024-05-01 06:00:00", "2024-05-01 07:00:00"));
+    site.sim.post(recordSearch("1", 0, 0, "2024-04-30 01:00:00", "2024-04-30 01:30:00"));
+    const QStringList other{"0:1", ":0"};
+    // Answers of channels apart leave 10 ms from each other.
+    VellixSim_advance(100);
+    QMap<int, QStringList> early = answers();
+    QCOMPARE(early.value(1), first);
+    QCOMPARE(early.value(0), otherHeld ? QStringList() : other);
+    VellixSim_advance(3400);
+    QMap<int, QStringList> later = answers();
+    QCOMPARE(later.value(1), then);
+    QCOMPARE(later.value(0), otherHeld ? other : QStringList());
 }
 
 void TestSimFreedoms::lastHeardSwitchIsWhatTheDeviceHeard_data()
