@@ -21,17 +21,20 @@ void registerAreaMakers(MainWindow &window)
     using Step = MainWindow::CreationStep;
     // One line per work area, in the order of the build-up. The wall comes
     // before the monitors: their grid pages take its page when they are made.
-    // The monitors, the visitor desk and the event centre listen from the
-    // start (video, face captures, alarms): the build-up makes them.
+    // The monitors, the visitor desk, the event centre, the alarm push window
+    // and resource management listen from the start (video, face captures,
+    // alarms, device logins): the build-up makes them.
     window.addAreaMaker(Step::Monitors, &installVideoWall);
     window.addAreaMaker(Step::Monitors, &installMonitors);
     window.addAreaMaker(Step::EventCentre, &installVisitor);
     window.addAreaMaker(Step::EventCentre, &installProfile);
     window.addAreaMaker(Step::EventCentre, &installEventCentre);
-    // The alarm push window waits for the plan engine's alarms from the start.
     window.addAreaMaker(Step::EventProcessing, &installAlarmPush);
     // The resource window's "TV Wall" tab shows the wall configuration page.
     ResourceManege::setTvWallPageMaker(&makeTvWallConfigPage);
+    // Its device management completes every device's first login (counts,
+    // channels) for the whole client, opened or not.
+    window.addAreaMaker(Step::Resources, &installResourceManage);
     window.addAreaMaker(Step::Emap, &installEmap);
     // Areas that only show what the stores and the bridge hold, and act when
     // the operator uses them, are built when first opened: the window shows
@@ -40,7 +43,6 @@ void registerAreaMakers(MainWindow &window)
     window.addAreaMakerOnFirstOpen({Area::PlayBack}, &installPlayback);
     window.addAreaMakerOnFirstOpen({Area::EventPro}, &installEventProcessing);
     window.addAreaMakerOnFirstOpen({Area::ConfigSet}, &installPlanConfig);
-    window.addAreaMakerOnFirstOpen({Area::ResManage}, &installResourceManage);
     window.addAreaMakerOnFirstOpen({Area::UserManage}, &installUserManagement);
     window.addAreaMakerOnFirstOpen({Area::BasicManage, Area::FileManage}, &installSystemSetup);
 }
