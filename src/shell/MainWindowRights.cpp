@@ -19,8 +19,9 @@ using Area = TitleWidget::Area;
 
 void MainWindow::disableMissingEntries()
 {
-    // An entry is live when its area exists or waits for its first opening. A right the user lacks leaves it
-    // live too: asked for, the area answers with its refusal.
+    // An entry is live when its area exists or waits for its first opening. A
+    // right the user lacks leaves it live too: asked for, the area answers
+    // with its refusal.
     ContentWidget *dashboard = homeWidget->dashboard();
     const bool anyMonitor = m_monitors[0] || m_monitors[1] || m_monitors[2] || m_monitors[3];
     dashboard->businessTile(ContentWidget::MonitorTile)->setEnabled(anyMonitor);
