@@ -21,19 +21,28 @@ void registerAreaMakers(MainWindow &window)
     using Step = MainWindow::CreationStep;
     // One line per work area, in the order of the build-up. The wall comes
     // before the monitors: their grid pages take its page when they are made.
+    // The monitors, the visitor desk, the event centre, the alarm push window
+    // and resource management listen from the start (video, face captures,
+    // alarms, device logins): the build-up makes them.
     window.addAreaMaker(Step::Monitors, &installVideoWall);
     window.addAreaMaker(Step::Monitors, &installMonitors);
     window.addAreaMaker(Step::EventCentre, &installVisitor);
     window.addAreaMaker(Step::EventCentre, &installProfile);
     window.addAreaMaker(Step::EventCentre, &installEventCentre);
-    window.addAreaMaker(Step::Playback, &installPlayback);
-    window.addAreaMaker(Step::EventProcessing, &installEventProcessing);
-    window.addAreaMaker(Step::EventProcessing, &installPlanConfig);
     window.addAreaMaker(Step::EventProcessing, &installAlarmPush);
     // The resource window's "TV Wall" tab shows the wall configuration page.
     ResourceManege::setTvWallPageMaker(&makeTvWallConfigPage);
+    // Its device management completes every device's first login (counts,
+    // channels) for the whole client, opened or not.
     window.addAreaMaker(Step::Resources, &installResourceManage);
     window.addAreaMaker(Step::Emap, &installEmap);
-    window.addAreaMaker(Step::Administration, &installUserManagement);
-    window.addAreaMaker(Step::Administration, &installSystemSetup);
+    // Areas that only show what the stores and the bridge hold, and act when
+    // the operator uses them, are built when first opened: the window shows
+    // sooner, and each reads the present state as it is built.
+    using Area = TitleWidget::Area;
+    window.addAreaMakerOnFirstOpen({Area::PlayBack}, &installPlayback);
+    window.addAreaMakerOnFirstOpen({Area::EventPro}, &installEventProcessing);
+    window.addAreaMakerOnFirstOpen({Area::ConfigSet}, &installPlanConfig);
+    window.addAreaMakerOnFirstOpen({Area::UserManage}, &installUserManagement);
+    window.addAreaMakerOnFirstOpen({Area::BasicManage, Area::FileManage}, &installSystemSetup);
 }

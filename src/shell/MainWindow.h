@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 class EventPlanManage;
 class HomeWidget;
@@ -57,7 +58,8 @@ public:
     bool isDraggedOut(TitleWidget::Area area) const { return m_dragout[area]; }
     bool isMonitorOpen(int monitor) const { return monitorOpen[monitor - 1]; }
     int lastOpenedMonitor() const { return lastMonitor; }
-    const WorkArea &workArea(TitleWidget::Area area) const { return m_areas[area]; }
+    // The area; one that waits for its first opening is built now.
+    const WorkArea &workArea(TitleWidget::Area area);
     MonitorArea *monitor(int monitor) const { return m_monitors[monitor - 1]; }
     // The process-wide plan engine, started by the build-up.
     EventPlanManage *planEngine() const;
@@ -77,6 +79,12 @@ public:
     // the ones before it (a step can build the areas of several subsystems).
     void setAreaMaker(CreationStep step, AreaMaker maker);
     void addAreaMaker(CreationStep step, AreaMaker maker);
+    // A maker that the build-up leaves waiting: it runs once, when one of the
+    // areas it installs is first opened (or handed an event, or asked for),
+    // so the window shows without building what the operator may never open.
+    void addAreaMakerOnFirstOpen(std::initializer_list<TitleWidget::Area> areas, AreaMaker maker);
+    // Whether the area is there, built or waiting for its first opening.
+    bool offersArea(TitleWidget::Area area) const;
     // Asked between the build-up's steps: true leaves the rest unbuilt and the
     // window unshown, so that a request to end (a signal, which only the event
     // loop serves) is not kept waiting for the whole build.
@@ -272,6 +280,12 @@ private:
     // True (the splash closed) when the build-up is to stop here.
     bool buildUpStopped(YSplashscreen *splash);
     void runAreaMaker(CreationStep step);
+    // Runs the waiting maker of the area (once the build-up is done), and
+    // places and wires the areas it installed as the build-up does its own;
+    // false when the area does not exist after all.
+    bool buildArea(TitleWidget::Area area);
+    // The area's own return and close buttons, wired to this window.
+    void connectAreaButtons(TitleWidget::Area area);
     // A step's makers, then the wide layout for the areas it created.
     void createStep(CreationStep step, std::initializer_list<TitleWidget::Area> wideAreas);
 
@@ -330,6 +344,8 @@ private:
     VersionWidget *versionWidget = nullptr;
 
     QMap<CreationStep, QVector<AreaMaker>> m_areaMakers;
+    // Shared by the areas one maker installs (the two settings pages).
+    QMap<TitleWidget::Area, std::shared_ptr<AreaMaker>> m_makersOnFirstOpen;
     std::function<bool()> m_buildUpStop;
     QPointer<EventPlanManage> m_planEngine;
     WorkArea m_areas[TitleWidget::AreaCount];

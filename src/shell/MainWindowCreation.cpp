@@ -5,6 +5,7 @@
 
 #include "core/CCommon.h"
 #include "shell/MonitorArea.h"
+#include "shell/ShellLogging.h"
 #include "shell/VersionWidget.h"
 #include "shell/WorkAreaRules.h"
 
@@ -18,6 +19,23 @@ void placeWideArea(QWidget *area)
 {
     if (area)
         area->setGeometry(0, 0, 1220, 670);
+}
+
+// The areas of those steps, wherever they are built.
+bool isWideArea(Area area)
+{
+    switch (area) {
+    case TitleWidget::VistorSys:
+    case TitleWidget::Profile:
+    case TitleWidget::EventCenter:
+    case TitleWidget::PlayBack:
+    case TitleWidget::EventPro:
+    case TitleWidget::ConfigSet:
+    case TitleWidget::ResManage:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -52,6 +70,55 @@ void MainWindow::setAreaMaker(CreationStep step, AreaMaker maker)
 void MainWindow::addAreaMaker(CreationStep step, AreaMaker maker)
 {
     m_areaMakers[step].append(std::move(maker));
+}
+
+void MainWindow::addAreaMakerOnFirstOpen(std::initializer_list<Area> areas, AreaMaker maker)
+{
+    const auto shared = std::make_shared<AreaMaker>(std::move(maker));
+    for (Area area : areas)
+        m_makersOnFirstOpen.insert(area, shared);
+}
+
+bool MainWindow::offersArea(Area area) const
+{
+    return m_areas[area].exists() || m_makersOnFirstOpen.contains(area);
+}
+
+const WorkArea &MainWindow::workArea(Area area)
+{
+    buildArea(area);
+    return m_areas[area];
+}
+
+bool MainWindow::buildArea(Area area)
+{
+    if (m_areas[area].exists())
+        return true;
+    const std::shared_ptr<AreaMaker> maker = m_makersOnFirstOpen.value(area);
+    // Before the build-up the stores and the bridge the areas read are not there yet.
+    if (!maker || !m_built || !titleWidget)
+        return false;
+    QList<Area> installs;
+    for (auto it = m_makersOnFirstOpen.begin(); it != m_makersOnFirstOpen.end();) {
+        if (it.value() == maker) {
+            installs.append(it.key());
+            it = m_makersOnFirstOpen.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    (*maker)(this);
+    for (Area installed : qAsConst(installs)) {
+        QWidget *widget = m_areas[installed].widget;
+        if (!widget)
+            continue;
+        if (isWideArea(installed))
+            placeWideArea(widget);
+        connectAreaButtons(installed);
+        widget->hide();
+        qCInfo(lcShell) << "Built on its first opening:" << widget->metaObject()->className();
+    }
+    return m_areas[area].exists();
 }
 
 void MainWindow::runAreaMaker(CreationStep step)

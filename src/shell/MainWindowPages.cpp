@@ -44,9 +44,10 @@ void MainWindow::showStackPage(QWidget *page)
 
 void MainWindow::openArea(Area area)
 {
-    const WorkArea &workArea = m_areas[area];
-    if (!workArea.exists() || !checkRight(area))
+    // The right is asked first: a refused operator builds nothing.
+    if (!offersArea(area) || !checkRight(area) || !buildArea(area))
         return;
+    const WorkArea &workArea = m_areas[area];
     workArea.run(workArea.beforeOpen);
     if (workArea.dragout())
         return;
@@ -191,10 +192,11 @@ void MainWindow::closeSystemConfig(int page)
 
 void MainWindow::showEventCenterLevel(int level)
 {
-    const WorkArea &eventCentre = m_areas[TitleWidget::EventCenter];
     // The counters lead into the event centre, so they ask for its right.
-    if (!eventCentre.exists() || !checkRight(TitleWidget::EventCenter))
+    if (!offersArea(TitleWidget::EventCenter) || !checkRight(TitleWidget::EventCenter)
+        || !buildArea(TitleWidget::EventCenter))
         return;
+    const WorkArea &eventCentre = m_areas[TitleWidget::EventCenter];
     if (!eventCentre.dragout() && !isPage(eventCentre.widget)) {
         titleWidget->openArea(TitleWidget::EventCenter);
         addPage(eventCentre.widget);
@@ -213,7 +215,7 @@ void MainWindow::onSlotClickedNotice() { showEventCenterLevel(4); }
 
 void MainWindow::onSlotGotoHandleEvent(EventDBInfo &info, bool showPop)
 {
-    if (!m_areas[TitleWidget::EventPro].exists() || !checkRight(TitleWidget::EventPro))
+    if (!offersArea(TitleWidget::EventPro) || !checkRight(TitleWidget::EventPro) || !buildArea(TitleWidget::EventPro))
         return;
     if (showPop)
         openArea(TitleWidget::EventPro);

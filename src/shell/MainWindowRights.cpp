@@ -19,8 +19,9 @@ using Area = TitleWidget::Area;
 
 void MainWindow::disableMissingEntries()
 {
-    // An entry is live when its area exists. A right the user lacks leaves it
-    // live too: asked for, the area answers with its refusal.
+    // An entry is live when its area exists or waits for its first opening. A
+    // right the user lacks leaves it live too: asked for, the area answers
+    // with its refusal.
     ContentWidget *dashboard = homeWidget->dashboard();
     const bool anyMonitor = m_monitors[0] || m_monitors[1] || m_monitors[2] || m_monitors[3];
     dashboard->businessTile(ContentWidget::MonitorTile)->setEnabled(anyMonitor);
@@ -31,7 +32,7 @@ void MainWindow::disableMissingEntries()
         {ContentWidget::ProfileTile, TitleWidget::Profile},
     };
     for (const auto &entry : business)
-        dashboard->businessTile(entry.first)->setEnabled(m_areas[entry.second].exists());
+        dashboard->businessTile(entry.first)->setEnabled(offersArea(entry.second));
     const std::pair<ContentWidget::ToolkitTile, Area> toolkit[] = {
         {ContentWidget::UserTile, TitleWidget::UserManage},
         {ContentWidget::BasicTile, TitleWidget::BasicManage},
@@ -39,7 +40,7 @@ void MainWindow::disableMissingEntries()
         {ContentWidget::VersionTile, TitleWidget::VersionManage},
     };
     for (const auto &entry : toolkit)
-        dashboard->toolkitTile(entry.first)->setEnabled(m_areas[entry.second].exists());
+        dashboard->toolkitTile(entry.first)->setEnabled(offersArea(entry.second));
     titleWidget->navigationButton(TitleWidget::Emap)->setEnabled(emapWidget != nullptr);
 }
 

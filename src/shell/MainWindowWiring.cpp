@@ -10,6 +10,8 @@
 #include "shell/MonitorArea.h"
 #include "shell/WorkAreaRules.h"
 
+#include <algorithm>
+
 using Area = TitleWidget::Area;
 
 namespace {
@@ -86,6 +88,26 @@ const std::pair<HomeSignal, Slot> kHomeSlots[] = {
 
 } // namespace
 
+void MainWindow::connectAreaButtons(Area area)
+{
+    const auto entry = std::find_if(std::begin(kAreaSlots), std::end(kAreaSlots),
+                                    [area](const AreaSlots &candidate) { return candidate.area == area; });
+    if (entry == std::end(kAreaSlots))
+        return;
+    const Slot back = entry->back;
+    const Slot ownClose = entry->ownClose;
+    if (area >= TitleWidget::Real1 && area <= TitleWidget::Real4) {
+        if (MonitorArea *monitor = m_monitors[area - TitleWidget::Real1]) {
+            monitor->onReturnToWidget(this, [this, back] { (this->*back)(); });
+            monitor->onCloseWindow(this, [this, ownClose] { (this->*ownClose)(); });
+        }
+        return;
+    }
+    const WorkArea &workArea = m_areas[area];
+    workArea.connectSignal(workArea.returnToWidget, this, [this, back] { (this->*back)(); });
+    workArea.connectSignal(workArea.closeWindow, this, [this, ownClose] { (this->*ownClose)(); });
+}
+
 void MainWindow::initConnections()
 {
     TitleWidget *title = titleWidget;
@@ -113,21 +135,10 @@ void MainWindow::initConnections()
     connect(title, &TitleWidget::showSkinChooser, this, &MainWindow::showSkinChooser);
     connect(this, &MainWindow::signalTranslateLanguage, title, &TitleWidget::translateLanguage);
 
-    // Each area's own return and close buttons.
-    for (const AreaSlots &entry : kAreaSlots) {
-        const Slot back = entry.back;
-        const Slot ownClose = entry.ownClose;
-        if (entry.area >= TitleWidget::Real1 && entry.area <= TitleWidget::Real4) {
-            if (MonitorArea *monitor = m_monitors[entry.area - TitleWidget::Real1]) {
-                monitor->onReturnToWidget(this, [this, back] { (this->*back)(); });
-                monitor->onCloseWindow(this, [this, ownClose] { (this->*ownClose)(); });
-            }
-            continue;
-        }
-        const WorkArea &area = m_areas[entry.area];
-        area.connectSignal(area.returnToWidget, this, [this, back] { (this->*back)(); });
-        area.connectSignal(area.closeWindow, this, [this, ownClose] { (this->*ownClose)(); });
-    }
+    // Each area's own return and close buttons; an area built on its first
+    // opening is wired then.
+    for (const AreaSlots &entry : kAreaSlots)
+        connectAreaButtons(entry.area);
     for (int n = 1; n <= WorkAreaRules::MonitorCount; ++n) {
         MonitorArea *monitor = m_monitors[n - 1];
         if (!monitor)

@@ -14,13 +14,20 @@
 #include "db/SourceDatabase.h"
 #include "db/SingletonLife.h"
 #include "db/SqlNlogDatabase.h"
+#include "playback/DeviceVideoWidget.h"
+#include "playback/PlaybackWidget.h"
+#include "playback/QueryRecordWidget.h"
 #include "shell/AlarmLevelStatistic.h"
 #include "shell/BarChart.h"
 #include "shell/BottomWidget.h"
 #include "shell/ContentWidget.h"
+#include "shell/SkinButtonWidget.h"
 #include "shell/HomeWidget.h"
 #include "shell/MainWindow.h"
 #include "shell/TitleWidget.h"
+#include "shell/ToolButton.h"
+#include "widgets/GroupPosTree.h"
+#include "widgets/PushButton.h"
 #include "widgets/WidgetSetup.h"
 
 #include "VellixSim.h"
@@ -88,6 +95,20 @@ void EndToEndTest::firstLoginToRestart()
     // The first login pass of the login loop brings both devices online.
     QTRY_VERIFY_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1) == 1 && CCommon::Instance()->getDeviceStatus(2) == 1,
                              20000);
+
+    // Playback is built when first opened: its tile opens it then, with its
+    // search panel's tree.
+    QVERIFY(!window->findChild<QueryRecordWidget *>());
+    QTest::mouseClick(window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile)->pictureButton(),
+                      Qt::LeftButton);
+    auto *playback = window->findChild<QueryRecordWidget *>();
+    QVERIFY(playback);
+    QTRY_VERIFY(playback->isVisible());
+    QCOMPARE(window->stackedPages()->currentWidget(), playback);
+    QTreeWidget *devices = playback->playbackWidget()->deviceSearch()->orgTree();
+    QTRY_VERIFY(devices->isVisible());
+    QTest::mouseClick(window->titleBar()->navigationButton(TitleWidget::Home), Qt::LeftButton);
+    QCOMPARE(window->stackedPages()->currentWidget(), window->homePage());
 
     // An alarm of the site reaches the status bar.
     const int before = AlarmLevelStatistic::instance()->count(AlarmLevelStatistic::Total);

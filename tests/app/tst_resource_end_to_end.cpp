@@ -214,8 +214,9 @@ void ResourceEndToEndTest::groupMadeInTheDialogSurvivesARestart()
         ClientSession session;
         MainWindow *window = startClient(session);
         QVERIFY(window);
-        auto *resources = window->findChild<ResourceManege *>();
         window->showResourceManage();
+        auto *resources = window->findChild<ResourceManege *>();
+        QVERIFY(resources);
         resources->showGroupManage();
         auto *groups = qobject_cast<GroupManage *>(resources->groupPage());
         QVERIFY(groups);
@@ -246,8 +247,9 @@ void ResourceEndToEndTest::groupMadeInTheDialogSurvivesARestart()
         QVERIFY(CCommon::Instance()->getChannel(&renamed, 22));
         QCOMPARE(renamed.name, QStringLiteral("Back gate"));
 
-        auto *resources = window->findChild<ResourceManege *>();
         window->showResourceManage();
+        auto *resources = window->findChild<ResourceManege *>();
+        QVERIFY(resources);
         resources->showGroupManage();
         auto *groups = qobject_cast<GroupManage *>(resources->groupPage());
         GroupManageTree *tree = groups->groupView()->tree();
@@ -277,10 +279,9 @@ void ResourceEndToEndTest::addSearchedAndTypedDevicesThenDeleteOne()
     QVERIFY(logInAsAdmin(session));
     MainWindow *window = session.mainWindow();
     QVERIFY(window);
+    window->showResourceManage();
     auto *resources = window->findChild<ResourceManege *>();
     QVERIFY(resources);
-
-    window->showResourceManage();
     QTRY_VERIFY(resources->isVisible());
     Encoder *encoders = resources->deviceManage()->encoderPage();
     OnlineDeviceTable *found = encoders->onlineDevices()->table();

@@ -155,6 +155,9 @@ private slots:
     void workAreaProtocol_data();
     void workAreaProtocol();
     void settingsPagesShareOneWindow();
+    void areaWaitingForItsFirstOpeningIsBuiltThen_data();
+    void areaWaitingForItsFirstOpeningIsBuiltThen();
+    void settingsBuiltOnFirstOpeningServeBothPages();
     void levelShortcutsAskForTheAlarmRight();
     void forbiddenEntriesAnswerTheClick_data();
     void forbiddenEntriesAnswerTheClick();
@@ -653,6 +656,104 @@ void MainWindowTest::settingsPagesShareOneWindow()
     QVERIFY(!settings->isVisible());
     QCOMPARE(pages->indexOf(settings), -1);
     QVERIFY(!window->titleBar()->openAreas().contains(TitleWidget::FileManage));
+    QCOMPARE(m_boxes->titles, QStringList());
+}
+
+void MainWindowTest::areaWaitingForItsFirstOpeningIsBuiltThen_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("withRight");
+    QTest::newRow("tile") << "tile" << true;
+    QTest::newRow("tile without the right") << "tile" << false;
+    QTest::newRow("asked for") << "asked" << true;
+}
+
+void MainWindowTest::areaWaitingForItsFirstOpeningIsBuiltThen()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, withRight);
+    const int right = WorkAreaRules::requiredRight(TitleWidget::PlayBack);
+    MainWindow *window = build(withRight ? AllRights : AllRights & ~right);
+    int built = 0;
+    FakeArea *playback = nullptr;
+    window->addAreaMakerOnFirstOpen({TitleWidget::PlayBack}, [&built, &playback](MainWindow *parent) {
+        ++built;
+        playback = new FakeArea(parent);
+        parent->installArea(TitleWidget::PlayBack, playback->workArea());
+    });
+    window->showMainWidget();
+    // The window shows without it, and its entry is live.
+    QVERIFY(window->isVisible());
+    QCOMPARE(built, 0);
+    QVERIFY(!window->findChild<FakeArea *>());
+    QVERIFY(window->offersArea(TitleWidget::PlayBack));
+    SkinButtonWidget *tile = window->homePage()->dashboard()->businessTile(ContentWidget::PlaybackTile);
+    QVERIFY(tile->isEnabled());
+
+    if (entry == "asked") {
+        QWidget *asked = window->workArea(TitleWidget::PlayBack).widget;
+        QCOMPARE(built, 1);
+        QCOMPARE(asked, playback);
+        QVERIFY(!asked->isVisible());
+        QCOMPARE(window->stackedPages()->indexOf(asked), -1);
+        QCOMPARE(asked->geometry(), QRect(0, 0, 1220, 670));
+        QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
+        QCOMPARE(built, 1);
+    } else {
+        QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
+        if (!withRight) {
+            // A refused operator builds nothing.
+            QCOMPARE(m_boxes->titles, QStringList{QStringLiteral("Notice Message")});
+            QCOMPARE(built, 0);
+            return;
+        }
+        QCOMPARE(built, 1);
+    }
+    // Opened, it is what a build-up's area is: the page in front at the wide
+    // layout's place, its own buttons wired.
+    QStackedWidget *pages = window->stackedPages();
+    QCOMPARE(pages->currentWidget(), playback);
+    QVERIFY(playback->isVisible());
+    QVERIFY(window->titleBar()->openAreas().contains(TitleWidget::PlayBack));
+    QVERIFY(QMetaObject::invokeMethod(window, "showPlayback_widget"));
+    QVERIFY(playback->isWindow());
+    emit playback->returnToWidget();
+    QVERIFY(!playback->isWindow());
+    QCOMPARE(pages->currentWidget(), playback);
+    emit playback->closeWindow();
+    QVERIFY(!playback->isVisible());
+    QCOMPARE(pages->indexOf(playback), -1);
+
+    // Opened again, the same area comes back.
+    QTest::mouseClick(tile->pictureButton(), Qt::LeftButton);
+    QCOMPARE(built, 1);
+    QCOMPARE(pages->currentWidget(), playback);
+    QCOMPARE(m_boxes->titles, QStringList());
+}
+
+void MainWindowTest::settingsBuiltOnFirstOpeningServeBothPages()
+{
+    MainWindow *window = build();
+    int built = 0;
+    FakeSettingsArea *settings = nullptr;
+    window->addAreaMakerOnFirstOpen({TitleWidget::BasicManage, TitleWidget::FileManage},
+                                    [&built, &settings](MainWindow *parent) {
+                                        ++built;
+                                        settings = new FakeSettingsArea(parent);
+                                        parent->installArea(TitleWidget::BasicManage, settings->workArea(0));
+                                        parent->installArea(TitleWidget::FileManage, settings->workArea(1));
+                                    });
+    window->showMainWidget();
+    QCOMPARE(built, 0);
+    QVERIFY(QMetaObject::invokeMethod(window, "showFileSetupDlg"));
+    QCOMPARE(built, 1);
+    QCOMPARE(window->stackedPages()->currentWidget(), settings);
+    QVERIFY(QMetaObject::invokeMethod(window, "showBasicSetupDlg"));
+    QCOMPARE(built, 1);
+    QCOMPARE(settings->pagesShown, (QStringList{"1", "0"}));
+    // Each page's close reaches its own entry.
+    emit settings->closeWindow(0);
+    QVERIFY(!window->titleBar()->openAreas().contains(TitleWidget::BasicManage));
     QCOMPARE(m_boxes->titles, QStringList());
 }
 
