@@ -13,10 +13,10 @@ export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 # Every tree this command builds treats a compiler warning as an error.
 export TALVEX_WERROR=ON
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-# With TZ unset, the C library looks at /etc/localtime again at every conversion to
-# local time; TZ naming that file reads it once per process: the same zone (faketime
-# moves the clock, not the zone), and up to half the processor time of the cases that
-# convert the most. A TZ already set is kept.
+# With TZ unset, the C library looks at /etc/localtime again at every conversion
+# to local time; TZ naming that file has each process read it once: the same zone
+# (faketime moves the clock, not the zone), and up to two thirds less processor time
+# in the cases that convert the most. A TZ already set is kept.
 if [ -z "${TZ+set}" ] && [ -e /etc/localtime ]; then
   export TZ=:/etc/localtime
 fi
