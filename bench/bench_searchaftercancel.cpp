@@ -340,6 +340,11 @@ private:
         QObject::disconnect(watch);
         if (!done)
             return failed(QStringLiteral("%1: the search after the Cancel did not end").arg(row.name));
+        // The end refreshes the time line at the next turn of the event loop, so its
+        // records may show just after the busy box has gone.
+        if (own.records > 0 && shownNs < 0
+            && bench::spinUntil([&] { return page->timeLine()->hasRecordAt(1, firstOwn); }, 10000))
+            shownNs = clock.nsecsElapsed();
         QCoreApplication::processEvents();
         figures->clickToWordMs = (doneNs - clickNs) / 1e6;
         if (requestNs >= 0)

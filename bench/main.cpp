@@ -1,4 +1,5 @@
 #include "Benchmark.h"
+#include "core/LocalTimeZone.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +15,8 @@ QMap<QString, Entry> &registry()
 
 int main(int argc, char *argv[])
 {
+    // As the client: the time zone read once, not at every local time.
+    LocalTimeZone::readOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -77,6 +77,27 @@ function(talvex_subsystem name)
   target_link_libraries(talvex_${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
+# The longest cases start first. CTest orders the cases by the times it kept from the
+# folder's earlier runs; a new build folder has none, and a case of minutes started
+# among the last would hold the run up alone at its end. tests/case-costs.txt lists
+# the long cases with their seconds; CTest starts the costliest first.
+file(STRINGS ${PROJECT_SOURCE_DIR}/tests/case-costs.txt talvex_case_cost_lines REGEX "^[a-z]")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/case-costs.txt)
+foreach(line ${talvex_case_cost_lines})
+  string(REGEX MATCH "^([a-z0-9_]+)[ \t]+([0-9]+)" matched "${line}")
+  if(NOT matched)
+    message(FATAL_ERROR "tests/case-costs.txt: a line is not \"<case> <seconds>\": ${line}")
+  endif()
+  set(TALVEX_CASE_COST_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+endforeach()
+
+# talvex_case_cost(<case>): the case's COST from tests/case-costs.txt, if listed.
+function(talvex_case_cost test_name)
+  if(DEFINED TALVEX_CASE_COST_${test_name})
+    set_tests_properties(${test_name} PROPERTIES COST ${TALVEX_CASE_COST_${test_name}})
+  endif()
+endfunction()
+
 # talvex_tests(LIBS ... [ENV ...] [OWN_CASES tst_x ...]): one CTest case per tst_*.cpp in the
 # calling folder; the label is the folder's path under tests/. The folder's shared helpers
 # (*_fixture.cpp/h) are built once, as a static library the tests link. All cases of a folder
@@ -156,6 +177,7 @@ function(talvex_tests)
       FAIL_REGULAR_EXPRESSION "QObject::(connect|disconnect)"
       TIMEOUT 300
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;QT_LOGGING_RULES=qt.qpa.*=false;VELLIX_SIM_SITE=;${ARG_ENV}")
+    talvex_case_cost(${test_name})
   endforeach()
   if(batch_count GREATER 0)
     set(batch_file ${CMAKE_CURRENT_BINARY_DIR}/cases_batch_${batch_index}.cpp)

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   qtbase5-dev qttools5-dev qttools5-dev-tools libqt5sql5-sqlite
   libqt5svg5-dev libqt5opengl5-dev libqwt-qt5-dev
-  libsdl1.2-dev libxlsxwriter-dev libminizip-dev
+  libsdl1.2-dev libxlsxwriter-dev libminizip-dev libssl-dev
   qttranslations5-l10n fonts-wqy-microhei xvfb xauth libxcb-xtest0-dev sox python3
   clang mold faketime
 )

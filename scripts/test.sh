@@ -13,6 +13,13 @@ export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 # Every tree this command builds treats a compiler warning as an error.
 export TALVEX_WERROR=ON
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+# With TZ unset, the C library looks at /etc/localtime again at every conversion
+# to local time; TZ naming that file has each process read it once: the same zone
+# (faketime moves the clock, not the zone), and up to two thirds less processor time
+# in the cases that convert the most. A TZ already set is kept.
+if [ -z "${TZ+set}" ] && [ -e /etc/localtime ]; then
+  export TZ=:/etc/localtime
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
 status=0
 phase() { echo "== $* ($(date +%T))"; }

@@ -1,9 +1,9 @@
 #include "db/PasswordHash.h"
 
-#include <QCryptographicHash>
 #include <QList>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
+
+#include <openssl/evp.h>
 
 namespace {
 
@@ -26,12 +26,6 @@ constexpr int StoredLength = int(sizeof(Scheme) - 1) + 1 + decimalDigits(Passwor
     + base64Length(PasswordHash::SaltBytes) + 1 + base64Length(PasswordHash::HashBytes);
 static_assert(StoredLength <= PasswordHash::MaxStoredLength, "the stored hash must fit the password buffer");
 
-QByteArray derive(const QString &password, const QByteArray &salt, int iterations, int bytes)
-{
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              quint64(bytes));
-}
-
 bool decodeBase64(const QByteArray &text, QByteArray *bytes)
 {
     const auto result = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
@@ -43,6 +37,19 @@ bool decodeBase64(const QByteArray &text, QByteArray *bytes)
 
 } // namespace
 
+// By libcrypto: its rounds take about a third of the time of Qt's QPasswordDigestor
+// (the same bytes), which the login waits for.
+QByteArray PasswordHash::deriveKey(const QString &password, const QByteArray &salt, int iterations, int bytes)
+{
+    const QByteArray utf8 = password.toUtf8();
+    QByteArray key(bytes, Qt::Uninitialized);
+    const int done = PKCS5_PBKDF2_HMAC(utf8.constData(), utf8.size(),
+                                       reinterpret_cast<const unsigned char *>(salt.constData()), salt.size(),
+                                       iterations, EVP_sha256(), bytes, reinterpret_cast<unsigned char *>(key.data()));
+    // Only an allocation can fail here; an empty key then matches no stored hash.
+    return done == 1 ? key : QByteArray();
+}
+
 QByteArray PasswordHash::hash(const QString &password)
 {
     QByteArray salt(SaltBytes, Qt::Uninitialized);
@@ -53,7 +60,7 @@ QByteArray PasswordHash::hash(const QString &password)
 
 QByteArray PasswordHash::hash(const QString &password, const QByteArray &salt, int iterations)
 {
-    const QByteArray key = derive(password, salt, iterations, HashBytes);
+    const QByteArray key = deriveKey(password, salt, iterations, HashBytes);
     return QByteArray(Scheme) + '$' + QByteArray::number(iterations) + '$' + salt.toBase64() + '$' + key.toBase64();
 }
 
@@ -99,7 +106,7 @@ bool PasswordHash::verify(const QString &password, const QByteArray &stored)
     Parts parts;
     if (!parse(stored, &parts))
         return false;
-    return equalInConstantTime(derive(password, parts.salt, parts.iterations, parts.hash.size()), parts.hash);
+    return equalInConstantTime(deriveKey(password, parts.salt, parts.iterations, parts.hash.size()), parts.hash);
 }
 
 bool PasswordHash::equalInConstantTime(const QByteArray &left, const QByteArray &right)

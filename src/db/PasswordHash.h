@@ -19,6 +19,8 @@ public:
     // A fresh random salt from the system generator and the current iterations.
     static QByteArray hash(const QString &password);
     static QByteArray hash(const QString &password, const QByteArray &salt, int iterations);
+    // The PBKDF2-HMAC-SHA256 key of the password's UTF-8 bytes.
+    static QByteArray deriveKey(const QString &password, const QByteArray &salt, int iterations, int bytes);
 
     // True when the text is a well-formed stored hash (anything else is a
     // password kept in plain text by an older client).

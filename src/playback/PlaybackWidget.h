@@ -57,6 +57,9 @@ public:
     SearchBusyOverlay *busyOverlay() const { return m_busy; }
     // Fires while the searches' order has anything to watch over time.
     const QTimer *searchWatch() const { return &m_waitingRequestsTimer; }
+    // How often the watch looks at the time: tests step their clock and need not
+    // wait the real 100 ms of a step for its look.
+    void setSearchWatchIntervalMs(int ms) { m_waitingRequestsTimer.setInterval(ms); }
     const PlaybackRecordModel &records() const { return m_records; }
     QDateTime currentDay() const { return m_currentDay; }
     bool isSearching() const;

@@ -11,6 +11,9 @@ class PasswordHashTest : public QObject
     Q_OBJECT
 
 private slots:
+    void derivesKnownKeys_data();
+    void derivesKnownKeys();
+    void verifiesHashStoredByEarlierClient();
     void storedFormFitsTheColumn_data();
     void storedFormFitsTheColumn();
     void verifiesOnlyTheSamePassword();
@@ -32,6 +35,51 @@ QByteArray storedPasswordOf(NlogTestStore &fixture, int id)
 }
 
 } // namespace
+
+void PasswordHashTest::derivesKnownKeys_data()
+{
+    // Published PBKDF2-HMAC-SHA256 vectors: one and several blocks, a key cut inside
+    // a block, NUL bytes in the password and the salt.
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QByteArray>("salt");
+    QTest::addColumn<int>("iterations");
+    QTest::addColumn<QByteArray>("key");
+    QTest::newRow("1 round") << QStringLiteral("password") << QByteArray("salt") << 1
+                             << QByteArray::fromHex("120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    QTest::newRow("2 rounds") << QStringLiteral("password") << QByteArray("salt") << 2
+                              << QByteArray::fromHex("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
+    QTest::newRow("4096 rounds") << QStringLiteral("password") << QByteArray("salt") << 4096
+                                 << QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+    QTest::newRow("40 bytes, long password and salt")
+        << QStringLiteral("passwordPASSWORDpassword") << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096
+        << QByteArray::fromHex("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9");
+    QTest::newRow("64 bytes") << QStringLiteral("passwd") << QByteArray("salt") << 1
+                              << QByteArray::fromHex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                                                     "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
+    QTest::newRow("NUL bytes") << QString::fromUtf8("pass\0word", 9) << QByteArray("sa\0lt", 5) << 4096
+                               << QByteArray::fromHex("89b69d0516f829893c696226650a8687");
+}
+
+void PasswordHashTest::derivesKnownKeys()
+{
+    QFETCH(QString, password);
+    QFETCH(QByteArray, salt);
+    QFETCH(int, iterations);
+    QFETCH(QByteArray, key);
+    QCOMPARE(PasswordHash::deriveKey(password, salt, iterations, key.size()).toHex(), key.toHex());
+}
+
+void PasswordHashTest::verifiesHashStoredByEarlierClient()
+{
+    // Stored by the client when it hashed with Qt's QPasswordDigestor: rows written
+    // then still log in, and the same password and salt give the same row today.
+    const QByteArray stored("pbkdf2-sha256$310000$dGFsdmV4LXNhbHQx$wvjZmBhkD1laKos0HTIU2lVq");
+    const QString password = QString::fromUtf8("密码$pass word");
+    QVERIFY(PasswordHash::verify(password, stored));
+    QVERIFY(!PasswordHash::verify(password.left(password.size() - 1), stored));
+    QVERIFY(!PasswordHash::needsRehash(stored));
+    QCOMPARE(PasswordHash::hash(password, QByteArray("talvex-salt1"), PasswordHash::Iterations), stored);
+}
 
 void PasswordHashTest::storedFormFitsTheColumn_data()
 {

@@ -144,6 +144,8 @@ void PlaybackPageCase::initPage()
     // The searches' order sees the simulated time pass: the recorder's quiet
     // is measured on the clock its answers keep.
     m_page->setSearchClock([] { return qint64(VellixSim_now()); });
+    // runUntil waits for the watch's look after each step of the clock.
+    m_page->setSearchWatchIntervalMs(5);
     m_page->resize(1000, 700);
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
