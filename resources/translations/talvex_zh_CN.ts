@@ -1558,12 +1558,7 @@
         <translation>图片文件过大，请选择不超过 %1 MB 的图片！</translation>
     </message>
     <message>
-        <location line="+4"/>
-        <source>The picture is too large decoded, please choose one that takes at most %1 MB in memory (%2 x %2 pixels of 8-bit colour, %2 x %3 of 16-bit)!</source>
-        <translation>图片解码后太大，请选择解码后不超过 %1 MB 内存的图片（8 位色 %2 x %2 像素，16 位色 %2 x %3 像素）！</translation>
-    </message>
-    <message>
-        <location line="+6"/>
+        <location line="+5"/>
         <source>The picture is too long, please choose one whose sides are at most %1 pixels!</source>
         <translation>图片过长，请选择每边不超过 %1 像素的图片！</translation>
     </message>
@@ -3203,12 +3198,12 @@
     </message>
     <message>
         <location line="+8"/>
-        <location line="+200"/>
+        <location line="+199"/>
         <source>Take Pic</source>
         <translation>抓拍</translation>
     </message>
     <message>
-        <location line="-187"/>
+        <location line="-186"/>
         <source>Save and Continue</source>
         <translation>保存并继续</translation>
     </message>
@@ -3233,12 +3228,7 @@
         <translation>识别中</translation>
     </message>
     <message>
-        <location line="+9"/>
-        <source>The picture is too large: at most %1 x %1 pixels or the same area!</source>
-        <translation>图片过大：最多 %1 x %1 像素或相同面积！</translation>
-    </message>
-    <message>
-        <location line="+5"/>
+        <location line="+13"/>
         <source>picture load fail!</source>
         <translation>图片加载失败!</translation>
     </message>
@@ -4967,7 +4957,7 @@
         <translation>退出程序?</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowCreation.cpp" line="+84"/>
+        <location filename="../../src/shell/MainWindowCreation.cpp" line="+151"/>
         <source>Monitor 1</source>
         <translation>监控1</translation>
     </message>
@@ -4987,7 +4977,7 @@
         <translation>监控4</translation>
     </message>
     <message>
-        <location filename="../../src/shell/MainWindowPages.cpp" line="+123"/>
+        <location filename="../../src/shell/MainWindowPages.cpp" line="+124"/>
         <source>Information</source>
         <translation>信息</translation>
     </message>
@@ -5575,6 +5565,14 @@
         <location line="+1"/>
         <source>Memo:</source>
         <translation>备注:</translation>
+    </message>
+</context>
+<context>
+    <name>PictureLimits</name>
+    <message>
+        <location filename="../../src/widgets/PictureLimits.cpp" line="+74"/>
+        <source>The picture is too large decoded, please choose one that takes at most %1 MB in memory (%2 x %2 pixels of 8-bit colour, %2 x %3 of 16-bit)!</source>
+        <translation>图片解码后太大，请选择解码后不超过 %1 MB 内存的图片（8 位色 %2 x %2 像素，16 位色 %2 x %3 像素）！</translation>
     </message>
 </context>
 <context>
@@ -8195,17 +8193,12 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+11"/>
-        <location line="+12"/>
+        <location line="+9"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-11"/>
-        <source>The picture is too large for a skin: at most %1 x %1 pixels or the same area!</source>
-        <translation>图片过大，不能作为皮肤：最多 %1 x %1 像素或相同面积！</translation>
-    </message>
-    <message>
-        <location line="+11"/>
+        <location line="+0"/>
         <source>The picture can not be copied into the skin folder!</source>
         <translation>无法将图片复制到皮肤文件夹！</translation>
     </message>

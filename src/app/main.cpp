@@ -1,11 +1,13 @@
 #include "app/ClientSession.h"
 #include "app/CrashReport.h"
+#include "core/LocalTimeZone.h"
 #include "widgets/WidgetSetup.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    LocalTimeZone::readOnce();
     CrashReport::install();
     initWidgetResources();
     QApplication application(argc, argv);

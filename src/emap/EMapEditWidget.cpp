@@ -134,12 +134,7 @@ QString EMapEditWidget::tooLargeText(MapPicture::Verdict verdict)
         return tr("The picture file is too large, please choose one of at most %1 MB!")
             .arg(MapPicture::kMaxFileBytes / (1024 * 1024));
     case MapPicture::TooManyPixels:
-        // The limit is on memory: 16-bit colour takes twice the bytes a pixel.
-        return tr("The picture is too large decoded, please choose one that takes at most %1 MB in memory "
-                  "(%2 x %2 pixels of 8-bit colour, %2 x %3 of 16-bit)!")
-            .arg(PictureLimits::kMaxDecodedBytes / (1024 * 1024))
-            .arg(PictureLimits::kMaxSquareSide)
-            .arg(PictureLimits::kMaxSquareSide / 2);
+        return PictureLimits::tooLargeText();
     case MapPicture::SideTooLong:
         return tr("The picture is too long, please choose one whose sides are at most %1 pixels!")
             .arg(MapPicture::kMaxSide);

@@ -276,10 +276,7 @@ bool SkinChooseWidget::addCustomSkin(const QString &fileName)
 {
     m_lastCustomFile = fileName;
     if (PictureLimits::check(fileName) == PictureLimits::TooLarge) {
-        YMessageBox::showMessage(nullptr, tr("Tip"),
-                                 tr("The picture is too large for a skin: at most %1 x %1 pixels or the same area!")
-                                     .arg(PictureLimits::kMaxSquareSide),
-                                 YMessageBox::Ok);
+        YMessageBox::showMessage(nullptr, tr("Tip"), PictureLimits::tooLargeText(), YMessageBox::Ok);
         return false;
     }
     const QString folder = skinFolder();

@@ -295,8 +295,7 @@ bool GuestEditWindow::decodeCapture(DEVICENOTICE *notice, QImage &image)
     PictureLimits::Verdict verdict = PictureLimits::Unreadable;
     image = VisitorPhoto::readCapture(*notice, QSize(), &verdict);
     if (verdict == PictureLimits::TooLarge) {
-        informLater(tr("The picture is too large: at most %1 x %1 pixels or the same area!")
-                        .arg(PictureLimits::kMaxSquareSide));
+        informLater(PictureLimits::tooLargeText());
         return false;
     }
     if (image.isNull()) {

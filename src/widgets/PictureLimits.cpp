@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QString>
 
@@ -66,6 +67,16 @@ Verdict check(QImageReader &reader)
     if (!reader.canRead())
         return Unreadable;
     return check(reader.size(), announcedFormat(reader));
+}
+
+QString tooLargeText()
+{
+    return QCoreApplication::translate("PictureLimits",
+                                       "The picture is too large decoded, please choose one that takes at most %1 MB "
+                                       "in memory (%2 x %2 pixels of 8-bit colour, %2 x %3 of 16-bit)!")
+        .arg(kMaxDecodedBytes / (1024 * 1024))
+        .arg(kMaxSquareSide)
+        .arg(kMaxSquareSide / 2);
 }
 
 Verdict check(const QString &path)

@@ -51,6 +51,11 @@ Verdict check(const QSize &size, QImage::Format format = QImage::Format_Invalid)
 Verdict check(QImageReader &reader);
 Verdict check(const QString &path);
 
+// What the operator is told of a picture past the limit: the memory it would
+// take, with the sides that reach it at 8 and at 16 bits a channel, since a
+// picture of fewer pixels than the square may still pass it.
+QString tooLargeText();
+
 // A picture read within the limit: the image only when the verdict is Fits
 // and it decoded; the size its header declared, for the reader's log line.
 struct Picture

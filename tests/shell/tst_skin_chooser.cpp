@@ -268,6 +268,9 @@ void TestSkinChooser::customSkinWithinTheLimit_data()
     QTest::newRow("just within") << real(withinTestLimit()) << true << true;
     QTest::newRow("just past") << real(pastTestLimit()) << true << false;
     QTest::newRow("past the real limit, 8192 x 8193") << claimingBmp(QSize(8192, 8193)) << false << false;
+    // Fewer pixels than 8192 x 8192, but eight bytes a pixel decoded.
+    QTest::newRow("past the real limit, 16000 x 4100 of 16 bits") << claimingPng(QSize(16000, 4100), 16) << false
+                                                                  << false;
 }
 
 // The operator picks the file: one past the picture limit is refused with a
@@ -295,7 +298,8 @@ void TestSkinChooser::customSkinWithinTheLimit()
             QVERIFY(boxes.texts.isEmpty());
         } else {
             QCOMPARE(boxes.texts.size(), 1);
-            QVERIFY2(boxes.texts.first().contains(QStringLiteral("too large for a skin: at most 8192 x 8192 pixels")),
+            QCOMPARE(boxes.texts.first(), PictureLimits::tooLargeText());
+            QVERIFY2(boxes.texts.first().contains(QStringLiteral("at most 256 MB in memory")),
                      qPrintable(boxes.texts.first()));
         }
     }

@@ -238,7 +238,9 @@ void TestGuestEditWindow::captureWithinThePictureLimit_data()
     QTest::addColumn<bool>("lowered"); // tried under the tests' lowered limit
     QTest::addColumn<QString>("message");
     using namespace PictureFiles;
-    const QString tooLarge = QStringLiteral("The picture is too large: at most 8192 x 8192 pixels or the same area!");
+    const QString tooLarge = QStringLiteral("The picture is too large decoded, please choose one that takes at most "
+                                            "256 MB in memory (8192 x 8192 pixels of 8-bit colour, 8192 x 4096 of "
+                                            "16-bit)!");
     QTest::newRow("just within") << real(withinTestLimit()) << true << "Recognition Successfull!";
     QTest::newRow("just past") << real(pastTestLimit()) << true << tooLarge;
     QTest::newRow("past the real limit, 8192 x 8193") << claimingJpeg(QSize(8192, 8193)) << false << tooLarge;
