@@ -124,6 +124,9 @@ public:
     // takes over what clients of the folder that ended left on, and switches
     // it off at the devices online (signalEndedClientsOutputSwitchedOff).
     void takeOverEndedClients() { m_requests.takeOverEndedClients(); }
+    // When (on the monotonic clock) the next off that waits is due at a pump
+    // step; -1 when none waits.
+    qint64 nextOffDueMs() const { return m_requests.nextOffDueMs(); }
     // The output was switched on for an opening that runs ms more, its off
     // coming at its end from whoever switched it on.
     void openingRuns(const QString &deviceId, int output, int ms);

@@ -31,6 +31,9 @@ DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &c
       m_switchedOn(outputsFile),
       m_connectionOf(std::move(connectionOf))
 {
+    m_clock.start();
+    // Another client's opening is timed on the clock this client's offs follow.
+    m_switchedOn.setClock([this] { return now(); });
     m_retryTimer.setInterval(kRefusedOffRetryMs);
     QObject::connect(&m_retryTimer, &QTimer::timeout, [this] { retryRefusedOffs(); });
     if (!outputsFile.isEmpty()) {
@@ -313,16 +316,17 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
         m_switchedOn.owe(deviceId, output);
         return false;
     }
-    // Another running client's opening there: its own off comes at its end,
-    // this one stays owed meanwhile.
-    if (m_switchedOn.onElsewhere(deviceId, output, m_serials.value(deviceId))) {
-        qCInfo(lcCore) << "the off of output" << output << "of device" << deviceId
-                       << "waits: another client of the folder has it on";
-        m_switchedOn.owe(deviceId, output);
+    const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
+    // Another client's opening there: its own off comes at its end. This one
+    // waits, but no longer than that opening should last.
+    const qint64 waits = m_switchedOn.offTurn(deviceId, output, m_serials.value(deviceId), connection);
+    if (waits > 0) {
+        qCInfo(lcCore) << "the off of output" << output << "of device" << deviceId << "waits" << waits
+                       << "ms: another client of the folder has it on";
+        deferOff(deviceId, output, waits);
         return true;
     }
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
-    const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
     const bool takenOver = m_switchedOn.takenOver(deviceId, output);
     if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) == 0) {
         // Taken is not heard: a link dead but not yet known takes it too.
@@ -340,6 +344,47 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
         m_retryTimer.start();
     }
     return false;
+}
+
+void DeviceRequests::deferOff(const QString &deviceId, int output, qint64 waits)
+{
+    m_deferredOffs.insert({deviceId, output}, now() + waits);
+}
+
+void DeviceRequests::sendDeferredOffs()
+{
+    if (m_deferredOffs.isEmpty())
+        return;
+    const qint64 at = now();
+    QList<QPair<QString, int>> due;
+    for (auto it = m_deferredOffs.cbegin(); it != m_deferredOffs.cend(); ++it) {
+        if (it.value() <= at)
+            due << it.key();
+    }
+    for (const auto &off : qAsConst(due)) {
+        m_deferredOffs.remove(off);
+        // Switched on again since (its own off takes over), or sent at a login.
+        if (m_switchedOn.contains(off.first, off.second) && !m_switchedOn.owedBy(off.first).contains(off.second))
+            continue;
+        // Offline: owed, the login carries it.
+        if (m_calls.isOnline(off.first))
+            switchOutputOff(off.first, off.second);
+    }
+}
+
+qint64 DeviceRequests::nextOffDueMs() const
+{
+    qint64 next = -1;
+    for (qint64 due : m_deferredOffs) {
+        if (next < 0 || due < next)
+            next = due;
+    }
+    return next;
+}
+
+qint64 DeviceRequests::now() const
+{
+    return m_now ? m_now() : m_clock.elapsed();
 }
 
 void DeviceRequests::offTaken(const QString &deviceId, int output)
@@ -387,6 +432,7 @@ void DeviceRequests::deviceAnswered(const QString &deviceId, bool answered, cons
 
 void DeviceRequests::sendUnansweredAgain()
 {
+    sendDeferredOffs();
     if (!m_now || m_questions.isEmpty())
         return;
     const qint64 now = m_now();

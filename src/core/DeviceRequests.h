@@ -16,6 +16,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdint>
@@ -114,8 +115,11 @@ public:
         m_now = std::move(now);
     }
     // Called often (each pump step): the offs whose question the device did
-    // not answer go again a second after the answer, or once it is overdue.
+    // not answer go again a second after the answer, or once it is overdue;
+    // the offs that waited for another client's opening go at its end.
     void sendUnansweredAgain();
+    // When the next off that waits is due (now()'s clock); -1 when none.
+    qint64 nextOffDueMs() const;
     // The oldest question asked of the device after an off was answered: by
     // the device itself (its serial) when answered, else not (failed, or
     // given up on by the library).
@@ -144,6 +148,11 @@ private:
     // True when the library took the off (heard or not, the reply to come tells).
     bool switchOutputOff(const QString &deviceId, int output);
     void retryRefusedOffs();
+    // The off goes again once that many ms have passed, unless sent or
+    // switched on again by then (sendDeferredOffs, each pump step).
+    void deferOff(const QString &deviceId, int output, qint64 waits);
+    void sendDeferredOffs();
+    qint64 now() const;
     // Another device logged in under another id gave the same serial.
     bool serialShared(const QString &deviceId) const;
 
@@ -154,6 +163,9 @@ private:
     // Offs the library refused while their device stayed online.
     QList<QPair<QString, int>> m_refusedOffs;
     QTimer m_retryTimer;
+    // Offs that wait for another client's opening -> when they go (now()).
+    QHash<QPair<QString, int>, qint64> m_deferredOffs;
+    QElapsedTimer m_clock;
     QTimer m_leaseTimer;
     // The offs posted and taken that no answer of the device has proven yet.
     struct Unproven
