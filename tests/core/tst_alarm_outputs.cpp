@@ -114,6 +114,8 @@ private slots:
     void anotherClientsOpeningIsNotCut_data();
     void anotherClientsOpeningIsNotCut();
     void killedClientsDoorShutsWhileThisOneRuns();
+    void offWaitsForAnotherOpeningNoLongerThanItsTime_data();
+    void offWaitsForAnotherOpeningNoLongerThanItsTime();
     void twoRecordersOfOneSerialEachGetTheirOff_data();
     void twoRecordersOfOneSerialEachGetTheirOff();
 
@@ -747,6 +749,46 @@ void TestAlarmOutputs::killedClientsDoorShutsWhileThisOneRuns()
     QCOMPARE(shut.count(), 1);
     QCOMPARE(shut.first().at(0).toString(), AlarmOutputs::kRecorder);
     QCOMPARE(shut.first().at(1).toInt(), 1);
+}
+
+void TestAlarmOutputs::offWaitsForAnotherOpeningNoLongerThanItsTime_data()
+{
+    QTest::addColumn<bool>("opensAgain");
+    QTest::newRow("the other client writes nothing more") << false;
+    QTest::newRow("the other client opens again") << true;
+}
+
+// Another client of the folder opens the door inside this client's opening,
+// then stands still (stopped, or its writes failing): this client's off
+// waits for that opening's time and margin, by this client's clock, and
+// goes with no login, start or lease running out. A later opening of the
+// other client holds it back anew.
+void TestAlarmOutputs::offWaitsForAnotherOpeningNoLongerThanItsTime()
+{
+    using namespace AlarmOutputs;
+    QFETCH(bool, opensAgain);
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    SwitchedOnOutputs other(kLedger);
+    QVERIFY(other.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    m_fixture->advance(SwitchedOnOutputs::kOpeningMs);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}}));
+    QVERIFY(bridge->nextOffDueMs() > m_fixture->monotonicMs);
+    const qint64 waits = SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs;
+    if (opensAgain) {
+        m_fixture->advance(waits - 100);
+        other.sent(AlarmOutputs::kRecorder, 1, 1);
+        QVERIFY(other.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    }
+    m_fixture->advance(opensAgain ? 100 : waits - 1);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}}));
+    m_fixture->advance(opensAgain ? waits : 1);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, true}}));
+    QCOMPARE(bridge->nextOffDueMs(), qint64(-1));
 }
 
 void TestAlarmOutputs::twoRecordersOfOneSerialEachGetTheirOff_data()
