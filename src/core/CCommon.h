@@ -15,7 +15,6 @@
 #include "core/BridgeConnections.h"
 #include "core/DEVICENOTICE.h"
 #include "core/DeviceModel.h"
-#include "core/DeviceQueries.h"
 #include "core/DeviceRequests.h"
 #include "core/DeviceSessions.h"
 #include "core/IAddRefAble.h"
@@ -526,8 +525,6 @@ private:
     // At the device's login: what is owed to it goes; the operator hears of
     // what was owed to another device that had its id.
     void sendOwedOffs(const QString &deviceId, const QString &serial);
-    // Asks the device, on its session, for its information after a door's off.
-    bool askDeviceAfterOff(const QString &deviceId);
     void setAlarmFolders();
 
     std::atomic<bool> m_accepting{false};
@@ -563,7 +560,6 @@ private:
     DeviceRequests m_requests{m_poster, m_calls, QStringLiteral("alarmoutputs.json"),
                               [this](const QString &deviceId) { return connectionOf(deviceId.toInt()); }};
     DeviceModel m_model;
-    DeviceQueries m_queries;
     DeviceSessions m_sessions{m_model, m_poster, m_monotonicMs, m_teardownPause};
     BridgeConnections m_connections;
 

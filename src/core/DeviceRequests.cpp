@@ -12,17 +12,10 @@ using LogicRequest::valueOf;
 namespace {
 // How soon an off the library refused is posted again.
 constexpr int kRefusedOffRetryMs = 1000;
-// How soon an off whose question the device did not answer goes again.
-constexpr int kUnansweredResendMs = 1000;
-// A question whose answer has not come by then is taken as lost: its offs go
-// again. Well past the library's own give-up on a dead link (2 s).
-constexpr qint64 kAnswerLostMs = 10000;
-
-bool serialsAgree(const QString &a, const QString &b)
-{
-    return a.isEmpty() || b.isEmpty() || a == b;
-}
 } // namespace
+
+static_assert(DeviceRequests::kOffRepeatMs * DeviceRequests::kOffRepeats > DeviceRequests::kUnnoticedDeadLinkMs,
+              "the last repeat of an off comes after a dead link is noticed or back");
 
 DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls, const QString &outputsFile,
                                std::function<int(const QString &)> connectionOf)
@@ -379,6 +372,11 @@ qint64 DeviceRequests::nextOffDueMs() const
         if (next < 0 || due < next)
             next = due;
     }
+    for (const Repeat &repeat : m_repeats) {
+        const qint64 due = repeat.sentAtMs + qint64(repeat.repeated + 1) * kOffRepeatMs;
+        if (next < 0 || due < next)
+            next = due;
+    }
     return next;
 }
 
@@ -389,81 +387,51 @@ qint64 DeviceRequests::now() const
 
 void DeviceRequests::offTaken(const QString &deviceId, int output)
 {
-    if (!m_askDevice)
-        return;
-    Questions &questions = m_questions[deviceId];
-    for (int i = questions.offs.size() - 1; i >= 0; --i) {
-        if (questions.offs.at(i).output == output)
-            questions.offs.removeAt(i);
-    }
-    questions.offs.append({output, questions.asked});
-    // Its own question follows: what the device answers to it decides.
-    questions.resendAtMs = 0;
-    // Posts on one link are carried in order: an answer only the device can
-    // give, to a question posted after the off, proves the link carried it.
-    if (m_askDevice(deviceId)) {
-        ++questions.asked;
-        questions.lastAskedMs = m_now ? m_now() : 0;
-    }
+    m_repeats.insert({deviceId, output}, Repeat{now(), 0});
 }
 
-void DeviceRequests::deviceAnswered(const QString &deviceId, bool answered, const QString &serial)
-{
-    const auto found = m_questions.find(deviceId);
-    if (found == m_questions.end() || found->answered >= found->asked)
-        return;
-    Questions &questions = *found;
-    const int number = ++questions.answered;
-    if (answered && serialsAgree(serial, m_serials.value(deviceId))) {
-        for (int i = questions.offs.size() - 1; i >= 0; --i) {
-            if (questions.offs.at(i).askedBefore < number) {
-                m_switchedOn.heard(deviceId, questions.offs.at(i).output);
-                questions.offs.removeAt(i);
-            }
-        }
-        return;
-    }
-    // Not the device's answer: the link may be dead and not yet known (for
-    // seconds at most). Sent again, asked again, until an answer
-    // proves it or the loss is told (then owed at the next login).
-    if (questions.answered == questions.asked && !questions.offs.isEmpty())
-        questions.resendAtMs = (m_now ? m_now() : 0) + kUnansweredResendMs;
-}
-
-void DeviceRequests::sendUnansweredAgain()
+void DeviceRequests::sendDueOffs()
 {
     sendDeferredOffs();
-    if (!m_now || m_questions.isEmpty())
+    if (m_repeats.isEmpty())
         return;
-    const qint64 now = m_now();
-    for (auto it = m_questions.begin(); it != m_questions.end(); ++it) {
-        if (it->offs.isEmpty())
-            continue;
-        // A question whose answer never came proves nothing either way.
-        if (it->answered < it->asked && now - it->lastAskedMs > kAnswerLostMs) {
-            it->answered = it->asked;
-            it->resendAtMs = now;
-        }
-        // Not at once after a failed answer: a library that fails the
-        // question by itself at once would have the off sent round and round.
-        if (it->resendAtMs > 0 && now >= it->resendAtMs) {
-            it->resendAtMs = 0;
-            sendUnprovenAgain(it.key());
-        }
+    const qint64 at = now();
+    QList<QPair<QString, int>> due;
+    for (auto it = m_repeats.cbegin(); it != m_repeats.cend(); ++it) {
+        if (at >= it->sentAtMs + qint64(it->repeated + 1) * kOffRepeatMs)
+            due << it.key();
     }
+    for (const auto &off : qAsConst(due))
+        repeatOff(off.first, off.second);
 }
 
-void DeviceRequests::sendUnprovenAgain(const QString &deviceId)
+void DeviceRequests::repeatOff(const QString &deviceId, int output)
 {
-    if (!m_calls.isOnline(deviceId))
+    const QPair<QString, int> key{deviceId, output};
+    Repeat &repeat = m_repeats[key];
+    // Switched on again (its own off takes over), or its link's loss told
+    // (owed: the next login carries it), or forgotten.
+    if (!m_switchedOn.contains(deviceId, output) || m_switchedOn.isOn(deviceId, output)
+        || m_switchedOn.owedBy(deviceId).contains(output) || !m_calls.isOnline(deviceId)) {
+        m_repeats.remove(key);
         return;
-    const QList<Unproven> offs = m_questions.value(deviceId).offs;
-    for (const Unproven &off : offs) {
-        // Only what is still sent and unproven: an opening since keeps its own off.
-        if (m_switchedOn.contains(deviceId, off.output) && !m_switchedOn.isOn(deviceId, off.output)
-            && !m_switchedOn.owedBy(deviceId).contains(off.output))
-            switchOutputOff(deviceId, off.output);
     }
+    const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
+    // Another client's opening began since: its own offs take over, and this
+    // one is done.
+    if (m_switchedOn.offTurn(deviceId, output, m_serials.value(deviceId), connection) > 0) {
+        m_repeats.remove(key);
+        m_switchedOn.remove(deviceId, output);
+        return;
+    }
+    LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
+    m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
+    if (++repeat.repeated < kOffRepeats)
+        return;
+    // Past the bound of a link dead unnoticed: had this link died, its loss
+    // would have been told (and the off owed). Nothing more is owed.
+    m_repeats.remove(key);
+    m_switchedOn.remove(deviceId, output);
 }
 
 void DeviceRequests::retryRefusedOffs()
@@ -483,18 +451,9 @@ void DeviceRequests::retryRefusedOffs()
 void DeviceRequests::connectionsEnded(const QString &deviceId, int endsBelow)
 {
     // Whatever ended them, their offs may not have been heard: owed, sent
-    // at the next login.
-    if (endsBelow > 0) {
+    // at the next login (the repeats stop).
+    if (endsBelow > 0)
         m_switchedOn.connectionsEnded(deviceId, endsBelow);
-        const auto questions = m_questions.find(deviceId);
-        const QList<int> owed = m_switchedOn.owedBy(deviceId);
-        if (questions != m_questions.end()) {
-            for (int i = questions->offs.size() - 1; i >= 0; --i) {
-                if (owed.contains(questions->offs.at(i).output))
-                    questions->offs.removeAt(i);
-            }
-        }
-    }
 }
 
 QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)

@@ -81,6 +81,14 @@ public:
     // one the library refused while the device stays online is tried again
     // every second.
     int setAlarmOutput(int output, int value, const QString &deviceId);
+    // An off is repeated kOffRepeats times, every kOffRepeatMs, until past
+    // the longest a link may be dead unnoticed: a link back inside it
+    // carries a repeat, one told lost inside it owes the off at its next
+    // login. Then the off is done. An opening of the output since (this
+    // client's or another's) ends the repeats: its own offs take over.
+    static constexpr int kOffRepeatMs = 2000;
+    static constexpr int kOffRepeats = 6;
+    static constexpr int kUnnoticedDeadLinkMs = 10000;
     // Switches off what this client switched on at the device: a session let
     // go with an output on (a door) would leave it on, as its off could no
     // longer reach the device. Those spared (openings still running) keep
@@ -105,25 +113,13 @@ public:
     void setOutputsRecordChanged(std::function<void()> changed) { m_switchedOn.setChanged(std::move(changed)); }
     // Told when an off this client took over from a client that ended goes out.
     void setEndedClientsOffSent(std::function<void(const QString &, int)> sent) { m_endedClientsOffSent = std::move(sent); }
-    // How a question only the device can answer is put to it after an off,
-    // on the link the off went on (true when it was posted). Its answer comes
-    // to deviceAnswered.
-    // now: a monotonic clock in ms, which the resends below follow.
-    void setAskDevice(std::function<bool(const QString &)> ask, std::function<qint64()> now)
-    {
-        m_askDevice = std::move(ask);
-        m_now = std::move(now);
-    }
-    // Called often (each pump step): the offs whose question the device did
-    // not answer go again a second after the answer, or once it is overdue;
-    // the offs that waited for another client's opening go at its end.
-    void sendUnansweredAgain();
-    // When the next off that waits is due (now()'s clock); -1 when none.
+    // A monotonic clock in ms, which the offs that wait and the repeats follow.
+    void setClock(std::function<qint64()> now) { m_now = std::move(now); }
+    // Called often (each pump step): the offs that waited for another
+    // client's opening go at its end, and the offs sent are repeated.
+    void sendDueOffs();
+    // When the next off that waits or repeats is due (the clock above); -1 when none.
     qint64 nextOffDueMs() const;
-    // The oldest question asked of the device after an off was answered: by
-    // the device itself (its serial) when answered, else not (failed, or
-    // given up on by the library).
-    void deviceAnswered(const QString &deviceId, bool answered, const QString &serial);
     // Renews this client's lease, takes over what clients whose lease ran out
     // left and sends it to every device online now (the lease timer's work).
     void takeOverEndedClients();
@@ -167,28 +163,17 @@ private:
     QHash<QPair<QString, int>, qint64> m_deferredOffs;
     QElapsedTimer m_clock;
     QTimer m_leaseTimer;
-    // The offs posted and taken that no answer of the device has proven yet.
-    struct Unproven
+    // An off taken by the library, repeated until a link that died unnoticed
+    // under it would have been told lost or be back.
+    struct Repeat
     {
-        int output = 0;
-        // Questions asked of the device before the off went.
-        int askedBefore = 0;
-    };
-    struct Questions
-    {
-        int asked = 0;
-        int answered = 0;
-        qint64 lastAskedMs = 0;
-        // When the offs go again, their last question not answered by the device; 0: not due.
-        qint64 resendAtMs = 0;
-        QList<Unproven> offs;
+        qint64 sentAtMs = 0;
+        int repeated = 0;
     };
     void offTaken(const QString &deviceId, int output);
-    // The offs of the device not proven heard go again, each with its question.
-    void sendUnprovenAgain(const QString &deviceId);
+    void repeatOff(const QString &deviceId, int output);
+    QHash<QPair<QString, int>, Repeat> m_repeats;
     std::function<qint64()> m_now;
-    QHash<QString, Questions> m_questions;
-    std::function<bool(const QString &)> m_askDevice;
     std::function<void(const QString &, int)> m_endedClientsOffSent;
     // The serial number each device gave at its last login.
     QHash<QString, QString> m_serials;

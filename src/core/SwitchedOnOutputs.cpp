@@ -435,14 +435,6 @@ void SwitchedOnOutputs::sent(const QString &deviceId, int output, int connection
         save();
 }
 
-void SwitchedOnOutputs::heard(const QString &deviceId, int output)
-{
-    // Switched on again since, or owed for another reason: kept.
-    if (m_outputs.value(deviceId).value(output, Own()).state < 0)
-        return;
-    remove(deviceId, output);
-}
-
 bool SwitchedOnOutputs::takenOver(const QString &deviceId, int output) const
 {
     return m_outputs.value(deviceId).value(output).takenOver;

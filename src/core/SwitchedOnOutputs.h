@@ -111,9 +111,6 @@ public:
     void owe(const QString &deviceId, int output);
     // The off went out on this connection of the device.
     void sent(const QString &deviceId, int output, int connection);
-    // The device proved it heard the off sent since the switch-on (it
-    // answered a question asked after it): nothing more is owed.
-    void heard(const QString &deviceId, int output);
     // Taken over from a client that ended, its off not yet sent by this one.
     bool takenOver(const QString &deviceId, int output) const;
     // Whether the output's off may go now, in one transaction of the record.

@@ -6,6 +6,7 @@
 
 #include "core/CCommon.h"
 #include "core/LogicRequest.h"
+#include "core/DeviceRequests.h"
 #include "core/SwitchedOnOutputs.h"
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/DoorOutput.h"
@@ -271,9 +272,8 @@ QString where(const Observed &o)
 
 // The door's timers run at the moment they are due on the simulator's clock.
 const qint64 kShutSlackMs = 50;
-// An off lost on a link that came back unnoticed: the library gives up on the
-// question asked after it within 2 s, and the off goes again a second later.
-const qint64 kLinkBackShutMs = 3500;
+// An off lost on a link that came back unnoticed: its next repeat carries it.
+const qint64 kLinkBackShutMs = DeviceRequests::kOffRepeatMs;
 const QString kRecorderSerial = QStringLiteral("SIM-NVR-0001");
 
 // A second client of the data folder, in this process: entries and a lease

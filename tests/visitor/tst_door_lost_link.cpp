@@ -10,6 +10,7 @@
 
 #include "visitor/AccessOperatorWidget.h"
 #include "core/CCommon.h"
+#include "core/DeviceRequests.h"
 #include "resource/DeviceDeletion.h"
 #include "visitor/DoorOutput.h"
 #include "visitor/LinkDoubt.h"
@@ -23,14 +24,26 @@
 namespace DoorLostLink {
 
 // The recorder's door switches it heard, after the first one the test saw.
+// The switches the recorder heard, an off's repeats folded into it.
 QList<DoorSwitch> heardSwitches(VisitorFixture &fixture)
 {
     QList<DoorSwitch> heard;
     for (const DoorSwitch &s : doorSwitches(fixture)) {
-        if (s.device == QLatin1String("1") && s.heard)
+        if (s.device == QLatin1String("1") && s.heard && !(s.value == 0 && !heard.isEmpty() && heard.last().value == 0))
             heard << s;
     }
     return heard;
+}
+
+// The offs sent after the last switch-on, heard or not: the off and its repeats.
+int offsSinceTheLastOn(VisitorFixture &fixture)
+{
+    int offs = 0;
+    for (const DoorSwitch &s : doorSwitches(fixture)) {
+        if (s.device == QLatin1String("1"))
+            offs = s.value == 0 ? offs + 1 : 0;
+    }
+    return offs;
 }
 
 // Where the recorder moves to.
@@ -143,6 +156,7 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
     showFace(fixture, desk, {1}, {95});
     QCOMPARE(heardSwitches(fixture).size(), 1);
     const qint64 opened = heardSwitches(fixture).first().time;
+    const int loginsBefore = BridgeFixture::requests(CMD_LOGIN).size();
     for (const ScriptStep &step : parse(script)) {
         desk.advance(int(opened + step.atMs - VellixSim_now()));
         if (step.what == QLatin1String("offline") || step.what == QLatin1String("online")) {
@@ -190,6 +204,12 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
     QCOMPARE(heard[1].value, 0);
     // A whole opening, and shut as soon as the recorder could hear it.
     QCOMPARE(heard[1].time - opened, shutAt);
+    // No more than the off and its named repeats, once more at each login
+    // that a loss told inside them owes it to.
+    desk.advance(DeviceRequests::kOffRepeatMs * (DeviceRequests::kOffRepeats + 1));
+    const int logins = BridgeFixture::requests(CMD_LOGIN).size() - loginsBefore;
+    QVERIFY2(offsSinceTheLastOn(fixture) <= (1 + DeviceRequests::kOffRepeats) * (1 + logins),
+             qPrintable(QStringLiteral("%1 offs, %2 logins").arg(offsSinceTheLastOn(fixture)).arg(logins)));
     QCOMPARE(visitsInFile(fixture).first().passReason, aliceRow);
 }
 
