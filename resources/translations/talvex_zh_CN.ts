@@ -204,7 +204,7 @@
 <context>
     <name>AddDevicePage</name>
     <message>
-        <location filename="../../src/resource/AddDevicePage.cpp" line="+241"/>
+        <location filename="../../src/resource/AddDevicePage.cpp" line="+242"/>
         <source>Device Name:</source>
         <translation>设备名称：</translation>
     </message>
@@ -215,18 +215,18 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+222"/>
+        <location line="+242"/>
         <source>P2PAccount:</source>
         <translation>P2P账号：</translation>
     </message>
     <message>
-        <location line="-222"/>
-        <location line="+222"/>
+        <location line="-242"/>
+        <location line="+242"/>
         <source>IP/Domain Name:</source>
         <translation>IP/域名：</translation>
     </message>
     <message>
-        <location line="-221"/>
+        <location line="-241"/>
         <source>Device Port:</source>
         <translation>设备端口：</translation>
     </message>
@@ -302,20 +302,20 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+105"/>
-        <location line="+25"/>
+        <location line="+124"/>
+        <location line="+26"/>
         <source>Decoder</source>
         <translation>解码器</translation>
     </message>
     <message>
-        <location line="-130"/>
-        <location line="+105"/>
-        <location line="+22"/>
+        <location line="-150"/>
+        <location line="+124"/>
+        <location line="+23"/>
         <source>Encoder</source>
         <translation>编码器</translation>
     </message>
     <message>
-        <location line="-126"/>
+        <location line="-146"/>
         <source>Get Device Info</source>
         <translation>获取设备信息</translation>
     </message>
@@ -340,7 +340,7 @@
         <translation>取消</translation>
     </message>
     <message>
-        <location line="+198"/>
+        <location line="+218"/>
         <location filename="../../src/resource/DeviceFormRules.cpp" line="+11"/>
         <source>8000</source>
         <translation>8000</translation>
@@ -390,7 +390,7 @@
 请重新输入！</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+142"/>
         <location filename="../../src/resource/DeviceFormRules.cpp" line="+49"/>
         <source>Timeout</source>
         <translation>超时</translation>
@@ -401,7 +401,7 @@
         <translation>连接失败！</translation>
     </message>
     <message>
-        <location line="+167"/>
+        <location line="+166"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -1624,7 +1624,7 @@
 <context>
     <name>EMapGraphicsScene</name>
     <message>
-        <location filename="../../src/emap/EMapGraphicsScene.cpp" line="+142"/>
+        <location filename="../../src/emap/EMapGraphicsScene.cpp" line="+152"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -1669,7 +1669,7 @@
         <translation>返回上级地图</translation>
     </message>
     <message>
-        <location line="+298"/>
+        <location line="+315"/>
         <source>notice message</source>
         <translation>提示信息</translation>
     </message>
@@ -2091,7 +2091,7 @@
         <translation>报警前后尚无录像。</translation>
     </message>
     <message>
-        <location line="+83"/>
+        <location line="+88"/>
         <source>The recorder sent no recording of %1 - %2: nothing was saved.</source>
         <translation>录像机未发送 %1 - %2 的任何录像：未保存任何内容。</translation>
     </message>
@@ -2101,7 +2101,7 @@
         <translation>报警录像无法保存为 %1；之前保存在该处的文件保持不变。</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+10"/>
         <source>The alarm recording saved as %1 holds %2 s of the %3 s from %4 to %5. A later save may hold more.</source>
         <translation>保存为 %1 的报警录像只包含从 %4 到 %5 的 %3 秒中的 %2 秒。稍后再次保存可能包含更多内容。</translation>
     </message>
@@ -3147,12 +3147,11 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+384"/>
         <source>Please Select</source>
         <translation>请选择</translation>
     </message>
     <message>
-        <location line="-380"/>
+        <location line="+4"/>
         <source>Cred:</source>
         <translation>证件:</translation>
     </message>
@@ -3289,7 +3288,7 @@
         <translation>添加成功!</translation>
     </message>
     <message>
-        <location line="+71"/>
+        <location line="+73"/>
         <source>Information</source>
         <translation>提示</translation>
     </message>
@@ -3420,7 +3419,7 @@
 <context>
     <name>HasManageDeviceWidget</name>
     <message>
-        <location filename="../../src/resource/HasManageDeviceWidget.cpp" line="+112"/>
+        <location filename="../../src/resource/HasManageDeviceWidget.cpp" line="+114"/>
         <source>Managed Devices</source>
         <translation>已添加设备</translation>
     </message>
@@ -3628,13 +3627,13 @@
 <context>
     <name>HistoryWidget</name>
     <message>
-        <location filename="../../src/event/HistoryWidget.cpp" line="+109"/>
+        <location filename="../../src/event/HistoryWidget.cpp" line="+137"/>
         <source>Message Title</source>
         <translation>提示</translation>
     </message>
     <message>
         <location line="+0"/>
-        <location line="+38"/>
+        <location line="+44"/>
         <source>Select an item, please!</source>
         <translation>请选择一项！</translation>
     </message>
@@ -3662,7 +3661,7 @@
         <translation>确定清空全部历史吗？</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+38"/>
         <source>delete item</source>
         <translation>删除此项</translation>
     </message>
@@ -4151,7 +4150,7 @@
         <translation>磁盘满</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>disk error</source>
         <translation>磁盘错误</translation>
     </message>
@@ -4369,7 +4368,7 @@
         <translation>级别</translation>
     </message>
     <message>
-        <location filename="../../src/event/EventExport.cpp" line="-163"/>
+        <location filename="../../src/event/EventExport.cpp" line="-164"/>
         <location filename="../../src/event/LeftEventListWidget.cpp" line="+1"/>
         <source>Opinion</source>
         <translation>处理意见</translation>
@@ -4963,12 +4962,12 @@
         <location filename="../../src/shell/MainWindow.cpp" line="+90"/>
         <location line="+7"/>
         <location line="+303"/>
-        <location line="+95"/>
+        <location line="+98"/>
         <source>Tip</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-381"/>
+        <location line="-384"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
@@ -5052,7 +5051,7 @@
         <translation>确定要锁定屏幕吗?</translation>
     </message>
     <message>
-        <location line="+41"/>
+        <location line="+44"/>
         <source>Exit the program?</source>
         <translation>退出程序?</translation>
     </message>
@@ -5320,7 +5319,7 @@
 <context>
     <name>OnlineDeviceTable</name>
     <message>
-        <location filename="../../src/resource/OnlineDeviceTable.cpp" line="+82"/>
+        <location filename="../../src/resource/OnlineDeviceTable.cpp" line="+83"/>
         <source>Index</source>
         <translation>序号</translation>
     </message>
@@ -5355,7 +5354,7 @@
         <translation>设备搜索没有应答！</translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+118"/>
         <source>No Device</source>
         <translation>没有设备</translation>
     </message>
@@ -5384,7 +5383,7 @@
 <context>
     <name>OnlineDeviceWidget</name>
     <message>
-        <location filename="../../src/resource/OnlineDeviceWidget.cpp" line="+60"/>
+        <location filename="../../src/resource/OnlineDeviceWidget.cpp" line="+61"/>
         <source>Online device</source>
         <translation>在线设备</translation>
     </message>
@@ -6372,12 +6371,12 @@ Now the program will restart</source>
 <context>
     <name>PlanViewSetRight</name>
     <message>
-        <location filename="../../src/planview/PlanViewSetRight.cpp" line="+24"/>
+        <location filename="../../src/planview/PlanViewSetRight.cpp" line="+25"/>
         <source>Org Tree</source>
         <translation>组织树</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+64"/>
         <source>Memo</source>
         <translation>备注</translation>
     </message>
@@ -6615,7 +6614,7 @@ Now the program will restart</source>
     <message>
         <location line="+499"/>
         <location line="+27"/>
-        <location line="+371"/>
+        <location line="+372"/>
         <location line="+11"/>
         <location line="+377"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+34"/>
@@ -6626,7 +6625,7 @@ Now the program will restart</source>
         <translation>提示</translation>
     </message>
     <message>
-        <location line="-786"/>
+        <location line="-787"/>
         <source>No channels found!</source>
         <translation>未找到通道！</translation>
     </message>
@@ -6636,7 +6635,7 @@ Now the program will restart</source>
         <translation>时间轴只有窗口 1-%1 的行：此视图预案中有 %2 个窗口不进行搜索。</translation>
     </message>
     <message>
-        <location line="+350"/>
+        <location line="+351"/>
         <location line="+262"/>
         <location filename="../../src/playback/PlaybackWidgetCut.cpp" line="+18"/>
         <location filename="../../src/playback/PlaybackWidgetPickedTime.cpp" line="+63"/>
@@ -7565,7 +7564,7 @@ Now the program will restart</source>
         <location filename="../../src/event/EventSearchRules.cpp" line="+9"/>
         <location line="+20"/>
         <location line="+9"/>
-        <location filename="../../src/event/RightEventTypeWidget.cpp" line="+213"/>
+        <location filename="../../src/event/RightEventTypeWidget.cpp" line="+221"/>
         <source>All</source>
         <translation>全选</translation>
     </message>
@@ -7741,15 +7740,15 @@ Now the program will restart</source>
         <translation>设备：</translation>
     </message>
     <message>
-        <location line="+122"/>
+        <location line="+141"/>
         <location line="+4"/>
-        <location line="+19"/>
+        <location line="+20"/>
         <location line="+9"/>
         <source>Notice Message</source>
         <translation>提示信息</translation>
     </message>
     <message>
-        <location line="-32"/>
+        <location line="-33"/>
         <source>Time is not a valid time!</source>
         <translation>时间无效！</translation>
     </message>
@@ -7759,7 +7758,7 @@ Now the program will restart</source>
         <translation>开始时间必须早于结束时间！</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Select channel,please!</source>
         <translation>请选择通道！</translation>
     </message>
@@ -9029,14 +9028,14 @@ Now the program will restart</source>
         <translation>下载 %1 无法开始：设备没有应答。</translation>
     </message>
     <message numerus="yes">
-        <location line="+220"/>
+        <location line="+232"/>
         <source>The device %1 is unavailable: %n downloads were paused, start them again later.</source>
         <translation>
             <numerusform>设备 %1 不可用：%n 个下载已暂停，请稍后重新开始。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <location line="-261"/>
+        <location line="-273"/>
         <source>%n downloads of the device %1 are still paused: start them again.</source>
         <translation>
             <numerusform>设备 %1 仍有 %n 个下载处于暂停：请重新开始。</numerusform>
@@ -9065,7 +9064,7 @@ Now the program will restart</source>
         <translation>部分设备不在线，其下载无法开始！</translation>
     </message>
     <message numerus="yes">
-        <location line="+144"/>
+        <location line="+156"/>
         <source>The connection of the device %1 was changed: %n downloads were paused, start them again later.</source>
         <translation>
             <numerusform>设备 %1 的连接已更改：%n 个下载已暂停，请稍后重新开始。</numerusform>
@@ -9184,41 +9183,41 @@ Now the program will restart</source>
 <context>
     <name>VisitorLogingQueryWidget</name>
     <message>
-        <location filename="../../src/visitor/VisitExport.cpp" line="+44"/>
+        <location filename="../../src/visitor/VisitExport.cpp" line="+46"/>
         <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+54"/>
         <source>AutoRecog</source>
         <translation>自动识别</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+2"/>
         <source>ManuRecog</source>
         <translation>人工识别</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>OutsideVistor</source>
         <translation>外来访客</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>RejectPass</source>
         <translation>拒绝通行</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+6"/>
         <source>Blacklist</source>
         <translation>黑名单</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+2"/>
         <source>Door kept shut</source>
         <translation>门未打开</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <location filename="../../src/visitor/VisitorLogingQueryWidget.cpp" line="+2"/>
         <source>Door may not have opened</source>
         <translation>门可能未打开</translation>
@@ -9390,7 +9389,7 @@ Now the program will restart</source>
 <context>
     <name>VisitorRegisterWidget</name>
     <message>
-        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+123"/>
+        <location filename="../../src/visitor/VisitorRegisterWidget.cpp" line="+128"/>
         <source>Go out</source>
         <translation>出</translation>
     </message>
@@ -9421,29 +9420,29 @@ Now the program will restart</source>
     </message>
     <message>
         <location line="+2"/>
-        <location line="+87"/>
-        <location line="+139"/>
+        <location line="+83"/>
+        <location line="+178"/>
         <source>Door may not have opened, please release by hand!</source>
         <translation>门可能未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-223"/>
-        <location line="+224"/>
+        <location line="-258"/>
+        <location line="+259"/>
         <source>Door kept shut, please release by hand!</source>
         <translation>门未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-164"/>
+        <location line="-200"/>
         <source>The door may not have opened for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
         <translation>门可能未为 %1 打开，而该访问仍记录为通行：无法更正。</translation>
     </message>
     <message>
-        <location line="+20"/>
+        <location line="+17"/>
         <source>a manual release</source>
         <translation>一次人工放行</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+42"/>
         <source>The record of the open door cannot be written to the data folder: should the client end while the door is open, it may stay open.</source>
         <translation>无法将开门记录写入数据文件夹：若客户端在门打开期间结束，门可能保持打开。</translation>
     </message>
@@ -9453,17 +9452,12 @@ Now the program will restart</source>
         <translation>一份开门记录无法读取，已另存为 %1：其中记录的门可能仍然打开。</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+12"/>
         <source>device %1</source>
         <translation>设备 %1</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>The door on output %1 of %2 was left on by another client of this data folder that ended: this client switched it off at %3.</source>
-        <translation>%2 的输出 %1 所接的门曾被本数据文件夹的另一个已结束的客户端保持打开：本客户端已于 %3 将其关闭。</translation>
-    </message>
-    <message>
-        <location line="+40"/>
+        <location line="+52"/>
         <location line="+112"/>
         <source>Information</source>
         <translation>信息</translation>
@@ -9494,12 +9488,22 @@ Now the program will restart</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="-180"/>
+        <location line="-204"/>
         <source>The door is driven by the device named &quot;NVR&quot;, and no device has that name.</source>
         <translation>门禁由名为“NVR”的设备控制，但没有设备使用该名称。</translation>
     </message>
     <message>
-        <location line="+100"/>
+        <location line="+21"/>
+        <source>This client switched off the door on output %1 of %2 that a desk of this data folder opened at %3 and did not shut.</source>
+        <translation>本客户端已关闭 %2 的输出 %1 所接的门：本数据文件夹的一台前台于 %3 将其打开而未关闭。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>This client switched off the door on output %1 of %2 that a desk of this data folder opened and did not shut.</source>
+        <translation>本客户端已关闭 %2 的输出 %1 所接的门：本数据文件夹的一台前台将其打开而未关闭。</translation>
+    </message>
+    <message>
+        <location line="+99"/>
         <location line="+7"/>
         <source>The release could not be recorded, so the door was not opened!</source>
         <translation>放行无法记录，门未打开！</translation>
@@ -9669,7 +9673,7 @@ Now the program will restart</source>
 <context>
     <name>rkMoveItem</name>
     <message>
-        <location filename="../../src/emap/rkMoveItem.cpp" line="+207"/>
+        <location filename="../../src/emap/rkMoveItem.cpp" line="+237"/>
         <source>Rotate</source>
         <translation>旋转</translation>
     </message>

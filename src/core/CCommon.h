@@ -121,7 +121,7 @@ public:
     void switchOffOutputIn(const QString &deviceId, int output, int ms);
     // What the lease timer does every few seconds: renews this client's lease,
     // takes over what clients of the folder that ended left on, and switches
-    // it off at the devices online (signalEndedClientsOutputSwitchedOff).
+    // it off at the devices online (signalOtherDesksDoorSwitchedOff).
     void takeOverEndedClients() { m_requests.takeOverEndedClients(); }
     // When (on the monotonic clock) the next off that waits is due at a pump
     // step; -1 when none waits.
@@ -472,9 +472,10 @@ signals:
     void signalOutputsLeftOn(const QString &deviceName);
     // outputsRecordKept() or outputsRecordSetAside() changed.
     void signalOutputsRecordChanged();
-    // This client switched off an output that a client of the folder that
-    // ended (killed, its lease run out) had left on.
-    void signalEndedClientsOutputSwitchedOff(const QString &deviceId, int output);
+    // This client switched off an output another desk of the folder switched
+    // on at openedMs (ms since 1970; 0 when not known) and never recorded
+    // shut (killed, or standing still past its lease).
+    void signalOtherDesksDoorSwitchedOff(const QString &deviceId, int output, qint64 openedMs);
     void signalDeleteGroup(int groupId);
     void signalModifyDevice(int deviceId);
     void signalChangedDevice(int deviceId);

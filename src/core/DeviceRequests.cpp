@@ -321,12 +321,13 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
     }
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
     const bool takenOver = m_switchedOn.takenOver(deviceId, output);
+    const qint64 opened = m_switchedOn.openedAt(deviceId, output);
     if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) == 0) {
         // Taken is not heard: a link dead but not yet known takes it too.
         m_switchedOn.sent(deviceId, output, connection);
         offTaken(deviceId, output);
-        if (takenOver && m_endedClientsOffSent)
-            m_endedClientsOffSent(deviceId, output);
+        if (takenOver && m_othersOpeningSwitchedOff)
+            m_othersOpeningSwitchedOff(deviceId, output, opened);
         return true;
     }
     m_switchedOn.owe(deviceId, output);

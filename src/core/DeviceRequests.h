@@ -111,8 +111,13 @@ public:
     bool outputsRecordKept() const { return m_switchedOn.kept(); }
     QString outputsRecordSetAside() const { return m_switchedOn.setAside(); }
     void setOutputsRecordChanged(std::function<void()> changed) { m_switchedOn.setChanged(std::move(changed)); }
-    // Told when an off this client took over from a client that ended goes out.
-    void setEndedClientsOffSent(std::function<void(const QString &, int)> sent) { m_endedClientsOffSent = std::move(sent); }
+    // Told when this client sends the off of another desk's opening that
+    // desk never recorded (device, output, when it opened in ms since 1970,
+    // 0 when not known).
+    void setOthersOpeningSwitchedOff(std::function<void(const QString &, int, qint64)> sent)
+    {
+        m_othersOpeningSwitchedOff = std::move(sent);
+    }
     // A monotonic clock in ms, which the offs that wait and the repeats follow.
     void setClock(std::function<qint64()> now) { m_now = std::move(now); }
     // Called often (each pump step): the offs that waited for another
@@ -174,7 +179,7 @@ private:
     void repeatOff(const QString &deviceId, int output);
     QHash<QPair<QString, int>, Repeat> m_repeats;
     std::function<qint64()> m_now;
-    std::function<void(const QString &, int)> m_endedClientsOffSent;
+    std::function<void(const QString &, int, qint64)> m_othersOpeningSwitchedOff;
     // The serial number each device gave at its last login.
     QHash<QString, QString> m_serials;
 };

@@ -221,7 +221,12 @@ bool SwitchedOnOutputs::adoptEnded(QList<Entry> *others, const QString &deviceId
         // An opening of this client's own still running keeps its off.
         if (!known || own.state != On) {
             own.state = Owed;
-            own.takenOver = true;
+            // Only an opening whose off its desk never recorded is one left
+            // on; an off posted and not known heard is owed, nothing more.
+            if (it->on) {
+                own.takenOver = true;
+                own.opened = it->opened;
+            }
         }
         if (own.serial.isEmpty())
             own.serial = it->serial;
@@ -438,6 +443,11 @@ void SwitchedOnOutputs::sent(const QString &deviceId, int output, int connection
 bool SwitchedOnOutputs::takenOver(const QString &deviceId, int output) const
 {
     return m_outputs.value(deviceId).value(output).takenOver;
+}
+
+qint64 SwitchedOnOutputs::openedAt(const QString &deviceId, int output) const
+{
+    return m_outputs.value(deviceId).value(output).opened;
 }
 
 bool SwitchedOnOutputs::takeOverEnded()

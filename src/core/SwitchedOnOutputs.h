@@ -111,8 +111,11 @@ public:
     void owe(const QString &deviceId, int output);
     // The off went out on this connection of the device.
     void sent(const QString &deviceId, int output, int connection);
-    // Taken over from a client that ended, its off not yet sent by this one.
+    // An opening taken over from a client that ended before it recorded its
+    // off, that off not yet sent by this one.
     bool takenOver(const QString &deviceId, int output) const;
+    // When the opening began, on its client's clock (ms since 1970; 0: not known).
+    qint64 openedAt(const QString &deviceId, int output) const;
     // Whether the output's off may go now, in one transaction of the record.
     // 0: it goes (marked sent on that connection). Otherwise the ms it waits
     // (owed meanwhile): another client's opening there would be cut, until

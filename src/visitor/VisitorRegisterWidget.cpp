@@ -99,8 +99,8 @@ VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
     // Whether the record of the open doors can be kept: a client ending
     // mid-opening without it leaves the door open.
     connect(bridge, &CCommon::signalOutputsRecordChanged, this, &VisitorRegisterWidget::updateDoorNotice);
-    connect(bridge, &CCommon::signalEndedClientsOutputSwitchedOff, this,
-            &VisitorRegisterWidget::onEndedClientsOutputSwitchedOff);
+    connect(bridge, &CCommon::signalOtherDesksDoorSwitchedOff, this,
+            &VisitorRegisterWidget::onOtherDesksDoorSwitchedOff);
     updateDoorNotice();
     m_doubtScheduler = [this](int ms, std::function<void()> check) {
         QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(check));
@@ -379,23 +379,30 @@ void VisitorRegisterWidget::updateDoorNotice()
         notices << tr("A record of open doors could not be read and was set aside as %1: the doors it named may "
                       "still be open.")
                        .arg(bridge->outputsRecordSetAside());
-    notices << m_shutForEndedClients.values();
+    notices << m_shutForOtherDesks.values();
     m_matchResult->setDoorNotice(notices.join(QLatin1Char('\n')));
 }
 
-void VisitorRegisterWidget::onEndedClientsOutputSwitchedOff(const QString &deviceId, int output)
+void VisitorRegisterWidget::onOtherDesksDoorSwitchedOff(const QString &deviceId, int output, qint64 openedMs)
 {
     DEVICE device;
     const QString name = CCommon::Instance()->getDevice(&device, deviceId.toInt()) && !device.name.isEmpty()
                              ? device.name
                              : tr("device %1").arg(deviceId);
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
-    m_shutForEndedClients.insert(qMakePair(deviceId, output),
-                                 tr("The door on output %1 of %2 was left on by another client of this data folder "
-                                    "that ended: this client switched it off at %3.")
-                                     .arg(output)
-                                     .arg(name, time));
-    qCInfo(lcVisitor) << "switched off output" << output << "of device" << deviceId << "for an ended client";
+    // What happened, and no more: that desk may still run.
+    const QString text =
+        openedMs > 0
+            ? tr("This client switched off the door on output %1 of %2 that a desk of this data folder opened at %3 "
+                 "and did not shut.")
+                  .arg(output)
+                  .arg(name, QDateTime::fromMSecsSinceEpoch(openedMs).toString(QStringLiteral("HH:mm:ss")))
+            : tr("This client switched off the door on output %1 of %2 that a desk of this data folder opened and "
+                 "did not shut.")
+                  .arg(output)
+                  .arg(name);
+    m_shutForOtherDesks.insert(qMakePair(deviceId, output), text);
+    qCInfo(lcVisitor) << "switched off output" << output << "of device" << deviceId << "that another desk opened at"
+                      << openedMs;
     updateDoorNotice();
 }
 

@@ -113,6 +113,7 @@ private slots:
     void anotherClientsOpeningIsNotCut_data();
     void anotherClientsOpeningIsNotCut();
     void killedClientsDoorShutsWhileThisOneRuns();
+    void offPostedBeforeAQuitIsNoDoorLeftOn();
     void offWaitsForAnotherOpeningNoLongerThanItsTime_data();
     void offWaitsForAnotherOpeningNoLongerThanItsTime();
     void offIsRepeatedPastTheBoundAndNoMore_data();
@@ -741,11 +742,13 @@ void TestAlarmOutputs::killedClientsDoorShutsWhileThisOneRuns()
 {
     using namespace AlarmOutputs;
     CCommon *bridge = m_fixture->bridge();
-    QSignalSpy shut(bridge, &CCommon::signalEndedClientsOutputSwitchedOff);
+    QSignalSpy shut(bridge, &CCommon::signalOtherDesksDoorSwitchedOff);
     QStringList marks = QDir().entryList({kLedger + QStringLiteral(".*.running")}, QDir::Files);
     // In this process: a restart that got the killed client's process id.
     SwitchedOnOutputs killed(kLedger);
     QVERIFY(killed.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    const qint64 openedAt = killed.openedAt(AlarmOutputs::kRecorder, 1);
+    QVERIFY(openedAt > 0);
     QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
     QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
     m_fixture->settle();
@@ -761,6 +764,29 @@ void TestAlarmOutputs::killedClientsDoorShutsWhileThisOneRuns()
     QCOMPARE(shut.count(), 1);
     QCOMPARE(shut.first().at(0).toString(), AlarmOutputs::kRecorder);
     QCOMPARE(shut.first().at(1).toInt(), 1);
+    // When that desk opened it, by its own clock.
+    QCOMPARE(shut.first().at(2).toLongLong(), openedAt);
+}
+
+// Another desk of the folder posted its off, then logged out or quit: its
+// entry stays (nothing proved the off heard) and this client sends that
+// off again, but there is nothing to tell: that desk shut its door.
+void TestAlarmOutputs::offPostedBeforeAQuitIsNoDoorLeftOn()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QSignalSpy shut(bridge, &CCommon::signalOtherDesksDoorSwitchedOff);
+    {
+        SwitchedOnOutputs other(kLedger);
+        QVERIFY(other.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+        other.sent(AlarmOutputs::kRecorder, 1, 1);
+        other.connectionsEnded(AlarmOutputs::kRecorder, 2);
+        QVERIFY(other.outputsOf(AlarmOutputs::kRecorder) == QList<int>{1});
+    }
+    bridge->takeOverEndedClients();
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{0, true}}));
+    QCOMPARE(shut.count(), 0);
 }
 
 void TestAlarmOutputs::offWaitsForAnotherOpeningNoLongerThanItsTime_data()
