@@ -115,6 +115,9 @@ private slots:
     void killedClientsOffIsTakenOver_data();
     void killedClientsOffIsTakenOver();
     void runningClientTakesOverOnceTheLeaseRunsOut();
+    void renewedLeaseKeepsTheClientRunning();
+    void leaseAgesByItsOwnTime_data();
+    void leaseAgesByItsOwnTime();
     void ownOpeningOutlivesATakeOver();
     void loginTouchesTheRecordOnlyForWhatItHolds();
     void owedAtLogin_data();
@@ -374,6 +377,57 @@ void TestSwitchedOnOutputs::runningClientTakesOverOnceTheLeaseRunsOut()
     QVERIFY(!QFile::exists(mark));
     // Taken once: nothing more to take.
     QVERIFY(!running.takeOverEnded());
+}
+
+// A running client's lease last written long ago is written again at its
+// renewal: another client takes nothing it owes.
+void TestSwitchedOnOutputs::renewedLeaseKeepsTheClientRunning()
+{
+    using namespace SwitchedOnOutputsCases;
+    const QStringList before = leasesOf(fileName());
+    SwitchedOnOutputs running(fileName());
+    QVERIFY(running.switchedOn(kRecorder, kSerial, 1));
+    running.sent(kRecorder, 1, 1);
+    running.connectionsEnded(kRecorder, 2);
+    QStringList marks = leasesOf(fileName());
+    for (const QString &mark : before)
+        marks.removeAll(mark);
+    QCOMPARE(marks.size(), 1);
+    QVERIFY(ageFile(marks.first(), SwitchedOnOutputs::kLeaseBoundMs / 1000 + 5));
+    running.renewLease();
+    SwitchedOnOutputs next(fileName());
+    QVERIFY(next.owedAtLogin(kRecorder, kSerial).isEmpty());
+    QVERIFY(!next.takeOverEnded());
+    QCOMPARE(running.owedBy(kRecorder), QList<int>{1});
+}
+
+void TestSwitchedOnOutputs::leaseAgesByItsOwnTime_data()
+{
+    QTest::addColumn<int>("recordAgeSeconds");
+    QTest::newRow("the record written just now") << 0;
+    QTest::newRow("the record last written long before") << 600;
+}
+
+// A killed client's lease, run out, against the running client's own lease:
+// whenever the record itself was last written, the killed client has ended.
+void TestSwitchedOnOutputs::leaseAgesByItsOwnTime()
+{
+    using namespace SwitchedOnOutputsCases;
+    QFETCH(int, recordAgeSeconds);
+    SwitchedOnOutputs running(fileName());
+    const QStringList before = leasesOf(fileName());
+    SwitchedOnOutputs killed(fileName());
+    QVERIFY(killed.switchedOn(kRecorder, kSerial, 1));
+    QStringList marks = leasesOf(fileName());
+    for (const QString &mark : before)
+        marks.removeAll(mark);
+    QCOMPARE(marks.size(), 1);
+    QVERIFY(ageFile(marks.first(), SwitchedOnOutputs::kLeaseBoundMs / 1000 + 2));
+    if (recordAgeSeconds > 0)
+        QVERIFY(ageFile(fileName(), recordAgeSeconds));
+    running.renewLease();
+    QVERIFY(running.takeOverEnded());
+    QCOMPARE(running.owedBy(kRecorder), QList<int>{1});
 }
 
 // This client opened the door a killed client had left on: taken over, the
