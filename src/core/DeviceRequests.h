@@ -125,8 +125,10 @@ public:
     void sendDueOffs();
     // When the next off that waits or repeats is due (the clock above); -1 when none.
     qint64 nextOffDueMs() const;
-    // Renews this client's lease, takes over what clients whose lease ran out
-    // left and sends it to every device online now (the lease timer's work).
+    // Renews this client's lease, takes over every other client's opening
+    // past its time and margin with its off not recorded (whoever opened it)
+    // and what clients whose lease ran out still owe, and sends those offs
+    // to every device online now (the lease timer's work, every 2 s).
     void takeOverEndedClients();
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();

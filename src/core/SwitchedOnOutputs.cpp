@@ -450,6 +450,37 @@ qint64 SwitchedOnOutputs::openedAt(const QString &deviceId, int output) const
     return m_outputs.value(deviceId).value(output).opened;
 }
 
+bool SwitchedOnOutputs::takeOverOverdue()
+{
+    if (m_fileName.isEmpty())
+        return false;
+    bool taken = false;
+    transact([&](QList<Entry> &others) {
+        const qint64 now = m_now();
+        for (auto it = others.begin(); it != others.end();) {
+            const QString key = openingKey(*it);
+            if (!it->on || endOfOpening(*it) > now || m_overdueTaken.contains(key)) {
+                ++it;
+                continue;
+            }
+            // Once per opening: its client, should it run on, may write it again.
+            m_overdueTaken.insert(key);
+            const bool known = contains(it->deviceId, it->output);
+            Own &own = m_outputs[it->deviceId][it->output];
+            if (!known || own.state != On) {
+                own.state = Owed;
+                own.takenOver = true;
+                own.opened = it->opened;
+            }
+            if (own.serial.isEmpty())
+                own.serial = it->serial;
+            it = others.erase(it);
+            taken = true;
+        }
+    });
+    return taken;
+}
+
 bool SwitchedOnOutputs::takeOverEnded()
 {
     if (m_fileName.isEmpty())

@@ -16,6 +16,9 @@
 // kOffMarginMs after this client first saw it, on this client's own clock,
 // whatever that client does afterwards (stopped, killed, its writes
 // failing). An opening of a client known to have ended holds nothing.
+// Liveness comes from openings, not processes: a running client takes over
+// (and so switches off) any other client's opening past that same end with
+// its off not recorded, whoever opened it, once per opening.
 //
 // A client marks itself running with a file of its own, its lease, which it
 // renews every kLeaseRenewMs; a client whose lease is older than
@@ -42,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -129,6 +133,11 @@ public:
         m_seen.clear();
     }
 
+    // Takes over every other client's opening that should have ended (its
+    // time and margin past since this client first saw it) with its off not
+    // recorded, whoever opened it, running, stopped or killed: owed by this
+    // client from now on. True when any was.
+    bool takeOverOverdue();
     // Renews this client's lease (every kLeaseRenewMs).
     void renewLease();
     // Takes over the entries of every client whose lease ran out; true when
@@ -220,6 +229,9 @@ private:
     std::function<qint64()> m_now;
     // Other clients' openings -> when this client first saw them.
     QHash<QString, qint64> m_seen;
+    // Other clients' openings this client took over as overdue (kept: their
+    // client, running on, may write them again; one a rare event).
+    QSet<QString> m_overdueTaken;
     qint64 m_lastOpened = 0;
     // Device id -> output (1-based) -> its state and the device's serial.
     QMap<QString, QMap<int, Own>> m_outputs;

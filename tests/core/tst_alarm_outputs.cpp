@@ -114,6 +114,7 @@ private slots:
     void anotherClientsOpeningIsNotCut();
     void killedClientsDoorShutsWhileThisOneRuns();
     void offPostedBeforeAQuitIsNoDoorLeftOn();
+    void openingPastItsTimeIsShutWhoeverOpenedIt();
     void offWaitsForAnotherOpeningNoLongerThanItsTime_data();
     void offWaitsForAnotherOpeningNoLongerThanItsTime();
     void offIsRepeatedPastTheBoundAndNoMore_data();
@@ -787,6 +788,39 @@ void TestAlarmOutputs::offPostedBeforeAQuitIsNoDoorLeftOn()
     m_fixture->settle();
     QCOMPARE(recorderSwitches(), (QList<Switch>{{0, true}}));
     QCOMPARE(shut.count(), 0);
+}
+
+// Another desk of the folder opens the door and stands still (stopped, its
+// lease renewed or not): once its opening's time and margin have passed by
+// this client's clock, the lease timer's round shuts it and tells when it
+// opened, once; that desk's own off, when it resumes, changes nothing here.
+void TestAlarmOutputs::openingPastItsTimeIsShutWhoeverOpenedIt()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QSignalSpy shut(bridge, &CCommon::signalOtherDesksDoorSwitchedOff);
+    SwitchedOnOutputs stopped(kLedger);
+    QVERIFY(stopped.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    bridge->takeOverEndedClients();
+    m_fixture->settle();
+    m_fixture->advance(SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs - 1);
+    stopped.renewLease();
+    bridge->takeOverEndedClients();
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), QList<Switch>());
+    m_fixture->advance(1);
+    bridge->takeOverEndedClients();
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{0, true}}));
+    QCOMPARE(shut.count(), 1);
+    QCOMPARE(shut.first().at(2).toLongLong(), stopped.openedAt(AlarmOutputs::kRecorder, 1));
+    // Resumed, it writes its opening again before its off: shut and told once.
+    stopped.renewLease();
+    stopped.takeOverEnded();
+    m_fixture->advance(SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs);
+    bridge->takeOverEndedClients();
+    m_fixture->settle();
+    QCOMPARE(shut.count(), 1);
 }
 
 void TestAlarmOutputs::offWaitsForAnotherOpeningNoLongerThanItsTime_data()
