@@ -9421,18 +9421,19 @@ Now the program will restart</source>
     <message>
         <location line="+2"/>
         <location line="+83"/>
-        <location line="+178"/>
+        <location line="+31"/>
+        <location line="+161"/>
         <source>Door may not have opened, please release by hand!</source>
         <translation>门可能未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-258"/>
-        <location line="+259"/>
+        <location line="-272"/>
+        <location line="+273"/>
         <source>Door kept shut, please release by hand!</source>
         <translation>门未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-200"/>
+        <location line="-214"/>
         <source>The door may not have opened for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
         <translation>门可能未为 %1 打开，而该访问仍记录为通行：无法更正。</translation>
     </message>
@@ -9442,7 +9443,12 @@ Now the program will restart</source>
         <translation>一次人工放行</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+37"/>
+        <source>Door may not have opened</source>
+        <translation>门可能未打开</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>The record of the open door cannot be written to the data folder: should the client end while the door is open, it may stay open.</source>
         <translation>无法将开门记录写入数据文件夹：若客户端在门打开期间结束，门可能保持打开。</translation>
     </message>

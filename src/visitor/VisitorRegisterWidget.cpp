@@ -334,9 +334,11 @@ void VisitorRegisterWidget::linksEnded(const QString &deviceId, int endsBelow)
         const QString name = lost.name.isEmpty() ? tr("a manual release") : lost.name;
         m_held.held(lost.personId > 0 ? lost.personId : -1 - int(qHash(name) & 0x3fffffff), name, false,
                     {HeldMatches::Cause::LinkLost});
-        if (lost.serial != 0 && lost.serial == m_ledger.onShow().serial)
+        if (lost.serial != 0 && lost.serial == m_ledger.onShow().serial) {
             m_matchResult->setStatusText(tr("Door may not have opened, please release by hand!"),
                                          MatchResultWidget::StatusTone::Alarm);
+            endReleaseByHandIn(lost.serial, int(lost.switchedOnAt + DoorOutput::kPulseMs - now));
+        }
         told = true;
     }
     if (told)
@@ -355,6 +357,18 @@ void VisitorRegisterWidget::checkDoubtBoundIn(int opening, int ms)
         const int left = page->m_doubt.boundReached(opening, connectionOf, page->m_door.now());
         if (left > 0)
             page->checkDoubtBoundIn(opening, left);
+    });
+}
+
+void VisitorRegisterWidget::endReleaseByHandIn(int serial, int ms)
+{
+    m_doubtScheduler(std::max(0, ms), [page = QPointer<VisitorRegisterWidget>(this), serial] {
+        // Her opening is over: whoever stands at the door now is not asked
+        // for. What is known of it stays.
+        if (!page || page->m_ledger.onShow().serial != serial
+            || page->m_matchResult->statusText() != tr("Door may not have opened, please release by hand!"))
+            return;
+        page->m_matchResult->setStatusText(tr("Door may not have opened"), MatchResultWidget::StatusTone::Alarm);
     });
 }
 

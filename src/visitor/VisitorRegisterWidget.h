@@ -88,6 +88,9 @@ private:
     void linksEnded(const QString &deviceId, int endsBelow);
     // Settles the opening once the doubt bound has passed on a link still its own.
     void checkDoubtBoundIn(int opening, int ms);
+    // The panel's request to release by hand for the person of that serial,
+    // still on show, ends with her opening, ms from now.
+    void endReleaseByHandIn(int serial, int ms);
     void showHeld();
     // Tells the operator now, or once the delivery being handled has returned.
     void tell(const QString &text);

@@ -262,6 +262,12 @@ void TestDoorLostLink::switchOnOnALostLinkIsNoPass()
     QCOMPARE(desk.heldLine(), atTheDoor ? DeskTexts::unsureFor(name, {{DeskTexts::byLinkLost, 1}}) : QString());
     if (road == QLatin1String("match"))
         QCOMPARE(desk.page->matchResult()->statusText(), atTheDoor ? DeskTexts::mayNotHaveOpened : DeskTexts::through);
+    // Her opening over, she is not asked for any more, though still on show:
+    // whoever stands at the door now is not her.
+    desk.advance(DoorOutput::kPulseMs);
+    if (road == QLatin1String("match"))
+        QCOMPARE(desk.page->matchResult()->statusText(),
+                 atTheDoor ? QStringLiteral("Door may not have opened") : DeskTexts::through);
     QVERIFY(setRecorderOnline(fixture, true));
     desk.advance(1000);
     QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
