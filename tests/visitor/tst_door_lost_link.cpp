@@ -425,6 +425,9 @@ void TestDoorLostLink::heardPassStaysAPassAfterALaterLoss_data()
     QTest::newRow("match, lost just past the bound") << "match" << LinkDoubt::kUnnoticedLossMs - 2999
                                                      << int(VisitorMatch::AutoRecognition);
     QTest::newRow("foreign visitor, lost 600 s later") << "release" << 600000 << int(VisitorMatch::OutsideVisitor);
+    // The bound's timer comes early (a coarse timer): the bound is checked again.
+    QTest::newRow("match, lost 80 s later, the bound's timer early") << "early timer" << 80000
+                                                                     << int(VisitorMatch::AutoRecognition);
 }
 
 // Alice is let in on a live link: the recorder hears the switch-on and, 2 s
@@ -441,7 +444,12 @@ void TestDoorLostLink::heardPassStaysAPassAfterALaterLoss()
     Desk desk(fixture);
     QVERIFY(desk.show());
     BoxAnswerer boxes;
-    if (road == QLatin1String("match"))
+    if (road == QLatin1String("early timer")) {
+        desk.page->setDoubtScheduler([&desk](int ms, std::function<void()> check) {
+            desk.doubtChecks.append({VellixSim_now() + (ms > 100 ? ms - 100 : ms), std::move(check)});
+        });
+    }
+    if (road != QLatin1String("release"))
         showFace(fixture, desk, {1}, {95});
     else
         releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
@@ -454,7 +462,7 @@ void TestDoorLostLink::heardPassStaysAPassAfterALaterLoss()
     QCOMPARE(fixture.bridge()->getDeviceStatus(1), 0);
     QCOMPARE(visitsInFile(fixture).last().passReason, passReason);
     QCOMPARE(desk.heldLine(), QString());
-    if (road == QLatin1String("match"))
+    if (road != QLatin1String("release"))
         QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::through);
     QCoreApplication::processEvents();
     QCOMPARE(boxes.texts, QStringList());
