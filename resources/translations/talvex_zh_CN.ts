@@ -9337,18 +9337,19 @@ Now the program will restart</source>
     <message>
         <location line="+2"/>
         <location line="+83"/>
-        <location line="+171"/>
+        <location line="+31"/>
+        <location line="+161"/>
         <source>Door may not have opened, please release by hand!</source>
         <translation>门可能未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-251"/>
-        <location line="+252"/>
+        <location line="-272"/>
+        <location line="+273"/>
         <source>Door kept shut, please release by hand!</source>
         <translation>门未打开，请人工放行！</translation>
     </message>
     <message>
-        <location line="-193"/>
+        <location line="-214"/>
         <source>The door may not have opened for %1, and the visit stays recorded as a pass: it could not be corrected.</source>
         <translation>门可能未为 %1 打开，而该访问仍记录为通行：无法更正。</translation>
     </message>
@@ -9358,7 +9359,12 @@ Now the program will restart</source>
         <translation>一次人工放行</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+37"/>
+        <source>Door may not have opened</source>
+        <translation>门可能未打开</translation>
+    </message>
+    <message>
+        <location line="+19"/>
         <source>The record of the open door cannot be written to the data folder: should the client end while the door is open, it may stay open.</source>
         <translation>无法将开门记录写入数据文件夹：若客户端在门打开期间结束，门可能保持打开。</translation>
     </message>
@@ -9373,12 +9379,7 @@ Now the program will restart</source>
         <translation>设备 %1</translation>
     </message>
     <message>
-        <location line="+3"/>
-        <source>The door on output %1 of %2 was left on by another client of this data folder that ended: this client switched it off at %3.</source>
-        <translation>%2 的输出 %1 所接的门曾被本数据文件夹的另一个已结束的客户端保持打开：本客户端已于 %3 将其关闭。</translation>
-    </message>
-    <message>
-        <location line="+42"/>
+        <location line="+52"/>
         <location line="+112"/>
         <source>Information</source>
         <translation>信息</translation>
@@ -9409,12 +9410,22 @@ Now the program will restart</source>
         <translation>%1 的来访记录无法保存！</translation>
     </message>
     <message>
-        <location line="-197"/>
+        <location line="-204"/>
         <source>The door is driven by the device named &quot;NVR&quot;, and no device has that name.</source>
         <translation>门禁由名为“NVR”的设备控制，但没有设备使用该名称。</translation>
     </message>
     <message>
-        <location line="+117"/>
+        <location line="+21"/>
+        <source>This client switched off the door on output %1 of %2 that a desk of this data folder opened at %3 and did not shut.</source>
+        <translation>本客户端已关闭 %2 的输出 %1 所接的门：本数据文件夹的一台前台于 %3 将其打开而未关闭。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>This client switched off the door on output %1 of %2 that a desk of this data folder opened and did not shut.</source>
+        <translation>本客户端已关闭 %2 的输出 %1 所接的门：本数据文件夹的一台前台将其打开而未关闭。</translation>
+    </message>
+    <message>
+        <location line="+99"/>
         <location line="+7"/>
         <source>The release could not be recorded, so the door was not opened!</source>
         <translation>放行无法记录，门未打开！</translation>

@@ -101,10 +101,10 @@ CCommon::CCommon()
     m_smartEnabled = GlobalDataCenter::instance()->isSmartEnabled();
     setAlarmFolders();
     m_requests.setOutputsRecordChanged([this] { emit signalOutputsRecordChanged(); });
-    m_requests.setAskDevice([this](const QString &deviceId) { return askDeviceAfterOff(deviceId); },
-                            [this] { return qint64(m_monotonicMs()); });
-    m_requests.setEndedClientsOffSent(
-        [this](const QString &deviceId, int output) { emit signalEndedClientsOutputSwitchedOff(deviceId, output); });
+    m_requests.setClock([this] { return qint64(m_monotonicMs()); });
+    m_requests.setOthersOpeningSwitchedOff([this](const QString &deviceId, int output, qint64 openedMs) {
+        emit signalOtherDesksDoorSwitchedOff(deviceId, output, openedMs);
+    });
 
     // Notices that came while the bridge was being built are dropped: the
     // sorting above depends on the intelligent-notice flag.
@@ -263,7 +263,7 @@ int CCommon::pumpNotices()
 int CCommon::pumpStep(qint64 stepStartNs)
 {
     const int handled = m_pump.run([this](QueuedNotice &&entry) { handlePumped(std::move(entry)); }, stepStartNs);
-    m_requests.sendUnansweredAgain();
+    m_requests.sendDueOffs();
     emit signalNoticesPumped();
     return handled;
 }
@@ -285,16 +285,8 @@ void CCommon::handlePumped(QueuedNotice &&entry)
     notice->endsConnectionsBelow = m_sessions.connections().endedBy(notice->type, notice->result, notice->subType,
                                                                     notice->deviceId.toInt());
     m_requests.connectionsEnded(notice->deviceId, notice->endsConnectionsBelow);
-    bool toldToPages = pumped.shouldEmit;
+    const bool toldToPages = pumped.shouldEmit;
     switch (notice->type) {
-    case CMD_GET_DEVICE_INFO:
-        // The door's own question: its answer is no page's (a page takes a
-        // device-information reply for an edited device, and closes its windows).
-        if (const DeviceQueries::Reply reply = m_queries.answered(notice->deviceId.toInt()); reply.door) {
-            toldToPages = false;
-            m_requests.deviceAnswered(notice->deviceId, reply.proves && notice->result == 1, notice->userName);
-        }
-        break;
     case CMD_LOGIN:
         // A success answering a login whose connection a loss already ended
         // leaves no session: the device stays offline, and is logged in again.
@@ -386,7 +378,6 @@ void CCommon::loginDevice(const QString &deviceId, int *style, int *addingMode, 
 void CCommon::getDeviceInfo(const QString &deviceId, int style, const QString &user, const QString &password,
                             const QString &address, int port, int addingMode, int option)
 {
-    m_queries.posted(deviceId.toInt(), false);
     m_sessions.getDeviceInfo(deviceId, style, user, password, address, port, addingMode, option);
 }
 
@@ -417,17 +408,6 @@ QList<int> CCommon::outputsLeftOn(const QString &deviceId)
         qCWarning(lcCore) << "device" << deviceId << "let go: its outputs" << outputs
                           << "may still be on, nothing can switch them off any more";
     return outputs;
-}
-
-bool CCommon::askDeviceAfterOff(const QString &deviceId)
-{
-    DEVICE device;
-    if (!getDevice(&device, deviceId.toInt()))
-        return false;
-    m_queries.posted(deviceId.toInt(), true);
-    m_sessions.getDeviceInfo(deviceId, device.style.toInt(), device.user, device.passwd, device.ip, device.port,
-                             device.addingMode.toInt(), 0);
-    return true;
 }
 
 void CCommon::sendOwedOffs(const QString &deviceId, const QString &serial)

@@ -15,7 +15,6 @@
 #include "core/BridgeConnections.h"
 #include "core/DEVICENOTICE.h"
 #include "core/DeviceModel.h"
-#include "core/DeviceQueries.h"
 #include "core/DeviceRequests.h"
 #include "core/DeviceSessions.h"
 #include "core/IAddRefAble.h"
@@ -122,8 +121,11 @@ public:
     void switchOffOutputIn(const QString &deviceId, int output, int ms);
     // What the lease timer does every few seconds: renews this client's lease,
     // takes over what clients of the folder that ended left on, and switches
-    // it off at the devices online (signalEndedClientsOutputSwitchedOff).
+    // it off at the devices online (signalOtherDesksDoorSwitchedOff).
     void takeOverEndedClients() { m_requests.takeOverEndedClients(); }
+    // When (on the monotonic clock) the next off that waits is due at a pump
+    // step; -1 when none waits.
+    qint64 nextOffDueMs() const { return m_requests.nextOffDueMs(); }
     // The output was switched on for an opening that runs ms more, its off
     // coming at its end from whoever switched it on.
     void openingRuns(const QString &deviceId, int output, int ms);
@@ -470,9 +472,10 @@ signals:
     void signalOutputsLeftOn(const QString &deviceName);
     // outputsRecordKept() or outputsRecordSetAside() changed.
     void signalOutputsRecordChanged();
-    // This client switched off an output that a client of the folder that
-    // ended (killed, its lease run out) had left on.
-    void signalEndedClientsOutputSwitchedOff(const QString &deviceId, int output);
+    // This client switched off an output another desk of the folder switched
+    // on at openedMs (ms since 1970; 0 when not known) and never recorded
+    // shut (killed, or standing still past its lease).
+    void signalOtherDesksDoorSwitchedOff(const QString &deviceId, int output, qint64 openedMs);
     void signalDeleteGroup(int groupId);
     void signalModifyDevice(int deviceId);
     void signalChangedDevice(int deviceId);
@@ -523,8 +526,6 @@ private:
     // At the device's login: what is owed to it goes; the operator hears of
     // what was owed to another device that had its id.
     void sendOwedOffs(const QString &deviceId, const QString &serial);
-    // Asks the device, on its session, for its information after a door's off.
-    bool askDeviceAfterOff(const QString &deviceId);
     void setAlarmFolders();
 
     std::atomic<bool> m_accepting{false};
@@ -560,7 +561,6 @@ private:
     DeviceRequests m_requests{m_poster, m_calls, QStringLiteral("alarmoutputs.json"),
                               [this](const QString &deviceId) { return connectionOf(deviceId.toInt()); }};
     DeviceModel m_model;
-    DeviceQueries m_queries;
     DeviceSessions m_sessions{m_model, m_poster, m_monotonicMs, m_teardownPause};
     BridgeConnections m_connections;
 

@@ -12,17 +12,10 @@ using LogicRequest::valueOf;
 namespace {
 // How soon an off the library refused is posted again.
 constexpr int kRefusedOffRetryMs = 1000;
-// How soon an off whose question the device did not answer goes again.
-constexpr int kUnansweredResendMs = 1000;
-// A question whose answer has not come by then is taken as lost: its offs go
-// again. Well past the library's own give-up on a dead link (2 s).
-constexpr qint64 kAnswerLostMs = 10000;
-
-bool serialsAgree(const QString &a, const QString &b)
-{
-    return a.isEmpty() || b.isEmpty() || a == b;
-}
 } // namespace
+
+static_assert(DeviceRequests::kOffRepeatMs * DeviceRequests::kOffRepeats > DeviceRequests::kUnnoticedDeadLinkMs,
+              "the last repeat of an off comes after a dead link is noticed or back");
 
 DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &calls, const QString &outputsFile,
                                std::function<int(const QString &)> connectionOf)
@@ -31,6 +24,9 @@ DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &c
       m_switchedOn(outputsFile),
       m_connectionOf(std::move(connectionOf))
 {
+    m_clock.start();
+    // Another client's opening is timed on the clock this client's offs follow.
+    m_switchedOn.setClock([this] { return now(); });
     m_retryTimer.setInterval(kRefusedOffRetryMs);
     QObject::connect(&m_retryTimer, &QTimer::timeout, [this] { retryRefusedOffs(); });
     if (!outputsFile.isEmpty()) {
@@ -43,7 +39,10 @@ DeviceRequests::DeviceRequests(RequestPoster &poster, const LogicLibraryCalls &c
 void DeviceRequests::takeOverEndedClients()
 {
     m_switchedOn.renewLease();
-    if (!m_switchedOn.takeOverEnded())
+    // Liveness from openings first: an opening past its time is shut whoever
+    // opened it; the lease takes over what an ended client still owes.
+    const bool overdue = m_switchedOn.takeOverOverdue();
+    if (!m_switchedOn.takeOverEnded() && !overdue)
         return;
     // Not only at the next login: a door a killed client left open on a
     // steady link would stay open.
@@ -313,23 +312,25 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
         m_switchedOn.owe(deviceId, output);
         return false;
     }
-    // Another running client's opening there: its own off comes at its end,
-    // this one stays owed meanwhile.
-    if (m_switchedOn.onElsewhere(deviceId, output, m_serials.value(deviceId))) {
-        qCInfo(lcCore) << "the off of output" << output << "of device" << deviceId
-                       << "waits: another client of the folder has it on";
-        m_switchedOn.owe(deviceId, output);
+    const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
+    // Another client's opening there: its own off comes at its end. This one
+    // waits, but no longer than that opening should last.
+    const qint64 waits = m_switchedOn.offTurn(deviceId, output, m_serials.value(deviceId), connection);
+    if (waits > 0) {
+        qCInfo(lcCore) << "the off of output" << output << "of device" << deviceId << "waits" << waits
+                       << "ms: another client of the folder has it on";
+        deferOff(deviceId, output, waits);
         return true;
     }
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
-    const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
     const bool takenOver = m_switchedOn.takenOver(deviceId, output);
+    const qint64 opened = m_switchedOn.openedAt(deviceId, output);
     if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) == 0) {
         // Taken is not heard: a link dead but not yet known takes it too.
         m_switchedOn.sent(deviceId, output, connection);
         offTaken(deviceId, output);
-        if (takenOver && m_endedClientsOffSent)
-            m_endedClientsOffSent(deviceId, output);
+        if (takenOver && m_othersOpeningSwitchedOff)
+            m_othersOpeningSwitchedOff(deviceId, output, opened);
         return true;
     }
     m_switchedOn.owe(deviceId, output);
@@ -342,82 +343,99 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
     return false;
 }
 
+void DeviceRequests::deferOff(const QString &deviceId, int output, qint64 waits)
+{
+    m_deferredOffs.insert({deviceId, output}, now() + waits);
+}
+
+void DeviceRequests::sendDeferredOffs()
+{
+    if (m_deferredOffs.isEmpty())
+        return;
+    const qint64 at = now();
+    QList<QPair<QString, int>> due;
+    for (auto it = m_deferredOffs.cbegin(); it != m_deferredOffs.cend(); ++it) {
+        if (it.value() <= at)
+            due << it.key();
+    }
+    for (const auto &off : qAsConst(due)) {
+        m_deferredOffs.remove(off);
+        // Switched on again since (its own off takes over), or sent at a login.
+        if (m_switchedOn.contains(off.first, off.second) && !m_switchedOn.owedBy(off.first).contains(off.second))
+            continue;
+        // Offline: owed, the login carries it.
+        if (m_calls.isOnline(off.first))
+            switchOutputOff(off.first, off.second);
+    }
+}
+
+qint64 DeviceRequests::nextOffDueMs() const
+{
+    qint64 next = -1;
+    for (qint64 due : m_deferredOffs) {
+        if (next < 0 || due < next)
+            next = due;
+    }
+    for (const Repeat &repeat : m_repeats) {
+        const qint64 due = repeat.sentAtMs + qint64(repeat.repeated + 1) * kOffRepeatMs;
+        if (next < 0 || due < next)
+            next = due;
+    }
+    return next;
+}
+
+qint64 DeviceRequests::now() const
+{
+    return m_now ? m_now() : m_clock.elapsed();
+}
+
 void DeviceRequests::offTaken(const QString &deviceId, int output)
 {
-    if (!m_askDevice)
-        return;
-    Questions &questions = m_questions[deviceId];
-    for (int i = questions.offs.size() - 1; i >= 0; --i) {
-        if (questions.offs.at(i).output == output)
-            questions.offs.removeAt(i);
-    }
-    questions.offs.append({output, questions.asked});
-    // Its own question follows: what the device answers to it decides.
-    questions.resendAtMs = 0;
-    // Posts on one link are carried in order: an answer only the device can
-    // give, to a question posted after the off, proves the link carried it.
-    if (m_askDevice(deviceId)) {
-        ++questions.asked;
-        questions.lastAskedMs = m_now ? m_now() : 0;
-    }
+    m_repeats.insert({deviceId, output}, Repeat{now(), 0});
 }
 
-void DeviceRequests::deviceAnswered(const QString &deviceId, bool answered, const QString &serial)
+void DeviceRequests::sendDueOffs()
 {
-    const auto found = m_questions.find(deviceId);
-    if (found == m_questions.end() || found->answered >= found->asked)
+    sendDeferredOffs();
+    if (m_repeats.isEmpty())
         return;
-    Questions &questions = *found;
-    const int number = ++questions.answered;
-    if (answered && serialsAgree(serial, m_serials.value(deviceId))) {
-        for (int i = questions.offs.size() - 1; i >= 0; --i) {
-            if (questions.offs.at(i).askedBefore < number) {
-                m_switchedOn.heard(deviceId, questions.offs.at(i).output);
-                questions.offs.removeAt(i);
-            }
-        }
-        return;
+    const qint64 at = now();
+    QList<QPair<QString, int>> due;
+    for (auto it = m_repeats.cbegin(); it != m_repeats.cend(); ++it) {
+        if (at >= it->sentAtMs + qint64(it->repeated + 1) * kOffRepeatMs)
+            due << it.key();
     }
-    // Not the device's answer: the link may be dead and not yet known (for
-    // seconds at most). Sent again, asked again, until an answer
-    // proves it or the loss is told (then owed at the next login).
-    if (questions.answered == questions.asked && !questions.offs.isEmpty())
-        questions.resendAtMs = (m_now ? m_now() : 0) + kUnansweredResendMs;
+    for (const auto &off : qAsConst(due))
+        repeatOff(off.first, off.second);
 }
 
-void DeviceRequests::sendUnansweredAgain()
+void DeviceRequests::repeatOff(const QString &deviceId, int output)
 {
-    if (!m_now || m_questions.isEmpty())
+    const QPair<QString, int> key{deviceId, output};
+    Repeat &repeat = m_repeats[key];
+    // Switched on again (its own off takes over), or its link's loss told
+    // (owed: the next login carries it), or forgotten.
+    if (!m_switchedOn.contains(deviceId, output) || m_switchedOn.isOn(deviceId, output)
+        || m_switchedOn.owedBy(deviceId).contains(output) || !m_calls.isOnline(deviceId)) {
+        m_repeats.remove(key);
         return;
-    const qint64 now = m_now();
-    for (auto it = m_questions.begin(); it != m_questions.end(); ++it) {
-        if (it->offs.isEmpty())
-            continue;
-        // A question whose answer never came proves nothing either way.
-        if (it->answered < it->asked && now - it->lastAskedMs > kAnswerLostMs) {
-            it->answered = it->asked;
-            it->resendAtMs = now;
-        }
-        // Not at once after a failed answer: a library that fails the
-        // question by itself at once would have the off sent round and round.
-        if (it->resendAtMs > 0 && now >= it->resendAtMs) {
-            it->resendAtMs = 0;
-            sendUnprovenAgain(it.key());
-        }
     }
-}
-
-void DeviceRequests::sendUnprovenAgain(const QString &deviceId)
-{
-    if (!m_calls.isOnline(deviceId))
+    const int connection = m_connectionOf ? m_connectionOf(deviceId) : 0;
+    // Another client's opening began since: its own offs take over, and this
+    // one is done.
+    if (m_switchedOn.offTurn(deviceId, output, m_serials.value(deviceId), connection) > 0) {
+        m_repeats.remove(key);
+        m_switchedOn.remove(deviceId, output);
         return;
-    const QList<Unproven> offs = m_questions.value(deviceId).offs;
-    for (const Unproven &off : offs) {
-        // Only what is still sent and unproven: an opening since keeps its own off.
-        if (m_switchedOn.contains(deviceId, off.output) && !m_switchedOn.isOn(deviceId, off.output)
-            && !m_switchedOn.owedBy(deviceId).contains(off.output))
-            switchOutputOff(deviceId, off.output);
     }
+    LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
+    m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
+    if (++repeat.repeated < kOffRepeats)
+        return;
+    // Past the bound of a link dead unnoticed: had this link died, its loss
+    // would have been told (and the off owed). Nothing more is owed.
+    m_repeats.remove(key);
+    m_switchedOn.remove(deviceId, output);
 }
 
 void DeviceRequests::retryRefusedOffs()
@@ -437,18 +455,9 @@ void DeviceRequests::retryRefusedOffs()
 void DeviceRequests::connectionsEnded(const QString &deviceId, int endsBelow)
 {
     // Whatever ended them, their offs may not have been heard: owed, sent
-    // at the next login.
-    if (endsBelow > 0) {
+    // at the next login (the repeats stop).
+    if (endsBelow > 0)
         m_switchedOn.connectionsEnded(deviceId, endsBelow);
-        const auto questions = m_questions.find(deviceId);
-        const QList<int> owed = m_switchedOn.owedBy(deviceId);
-        if (questions != m_questions.end()) {
-            for (int i = questions->offs.size() - 1; i >= 0; --i) {
-                if (owed.contains(questions->offs.at(i).output))
-                    questions->offs.removeAt(i);
-            }
-        }
-    }
 }
 
 QList<int> DeviceRequests::letGoOfOutputs(const QString &deviceId)

@@ -16,6 +16,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdint>
@@ -80,6 +81,14 @@ public:
     // one the library refused while the device stays online is tried again
     // every second.
     int setAlarmOutput(int output, int value, const QString &deviceId);
+    // An off is repeated kOffRepeats times, every kOffRepeatMs, until past
+    // the longest a link may be dead unnoticed: a link back inside it
+    // carries a repeat, one told lost inside it owes the off at its next
+    // login. Then the off is done. An opening of the output since (this
+    // client's or another's) ends the repeats: its own offs take over.
+    static constexpr int kOffRepeatMs = 2000;
+    static constexpr int kOffRepeats = 6;
+    static constexpr int kUnnoticedDeadLinkMs = 10000;
     // Switches off what this client switched on at the device: a session let
     // go with an output on (a door) would leave it on, as its off could no
     // longer reach the device. Those spared (openings still running) keep
@@ -102,26 +111,24 @@ public:
     bool outputsRecordKept() const { return m_switchedOn.kept(); }
     QString outputsRecordSetAside() const { return m_switchedOn.setAside(); }
     void setOutputsRecordChanged(std::function<void()> changed) { m_switchedOn.setChanged(std::move(changed)); }
-    // Told when an off this client took over from a client that ended goes out.
-    void setEndedClientsOffSent(std::function<void(const QString &, int)> sent) { m_endedClientsOffSent = std::move(sent); }
-    // How a question only the device can answer is put to it after an off,
-    // on the link the off went on (true when it was posted). Its answer comes
-    // to deviceAnswered.
-    // now: a monotonic clock in ms, which the resends below follow.
-    void setAskDevice(std::function<bool(const QString &)> ask, std::function<qint64()> now)
+    // Told when this client sends the off of another desk's opening that
+    // desk never recorded (device, output, when it opened in ms since 1970,
+    // 0 when not known).
+    void setOthersOpeningSwitchedOff(std::function<void(const QString &, int, qint64)> sent)
     {
-        m_askDevice = std::move(ask);
-        m_now = std::move(now);
+        m_othersOpeningSwitchedOff = std::move(sent);
     }
-    // Called often (each pump step): the offs whose question the device did
-    // not answer go again a second after the answer, or once it is overdue.
-    void sendUnansweredAgain();
-    // The oldest question asked of the device after an off was answered: by
-    // the device itself (its serial) when answered, else not (failed, or
-    // given up on by the library).
-    void deviceAnswered(const QString &deviceId, bool answered, const QString &serial);
-    // Renews this client's lease, takes over what clients whose lease ran out
-    // left and sends it to every device online now (the lease timer's work).
+    // A monotonic clock in ms, which the offs that wait and the repeats follow.
+    void setClock(std::function<qint64()> now) { m_now = std::move(now); }
+    // Called often (each pump step): the offs that waited for another
+    // client's opening go at its end, and the offs sent are repeated.
+    void sendDueOffs();
+    // When the next off that waits or repeats is due (the clock above); -1 when none.
+    qint64 nextOffDueMs() const;
+    // Renews this client's lease, takes over every other client's opening
+    // past its time and margin with its off not recorded (whoever opened it)
+    // and what clients whose lease ran out still owe, and sends those offs
+    // to every device online now (the lease timer's work, every 2 s).
     void takeOverEndedClients();
     void initFaceLibrary(const QString &configurationFile);
     int resetFaceLibrary();
@@ -144,6 +151,11 @@ private:
     // True when the library took the off (heard or not, the reply to come tells).
     bool switchOutputOff(const QString &deviceId, int output);
     void retryRefusedOffs();
+    // The off goes again once that many ms have passed, unless sent or
+    // switched on again by then (sendDeferredOffs, each pump step).
+    void deferOff(const QString &deviceId, int output, qint64 waits);
+    void sendDeferredOffs();
+    qint64 now() const;
     // Another device logged in under another id gave the same serial.
     bool serialShared(const QString &deviceId) const;
 
@@ -154,30 +166,22 @@ private:
     // Offs the library refused while their device stayed online.
     QList<QPair<QString, int>> m_refusedOffs;
     QTimer m_retryTimer;
+    // Offs that wait for another client's opening -> when they go (now()).
+    QHash<QPair<QString, int>, qint64> m_deferredOffs;
+    QElapsedTimer m_clock;
     QTimer m_leaseTimer;
-    // The offs posted and taken that no answer of the device has proven yet.
-    struct Unproven
+    // An off taken by the library, repeated until a link that died unnoticed
+    // under it would have been told lost or be back.
+    struct Repeat
     {
-        int output = 0;
-        // Questions asked of the device before the off went.
-        int askedBefore = 0;
-    };
-    struct Questions
-    {
-        int asked = 0;
-        int answered = 0;
-        qint64 lastAskedMs = 0;
-        // When the offs go again, their last question not answered by the device; 0: not due.
-        qint64 resendAtMs = 0;
-        QList<Unproven> offs;
+        qint64 sentAtMs = 0;
+        int repeated = 0;
     };
     void offTaken(const QString &deviceId, int output);
-    // The offs of the device not proven heard go again, each with its question.
-    void sendUnprovenAgain(const QString &deviceId);
+    void repeatOff(const QString &deviceId, int output);
+    QHash<QPair<QString, int>, Repeat> m_repeats;
     std::function<qint64()> m_now;
-    QHash<QString, Questions> m_questions;
-    std::function<bool(const QString &)> m_askDevice;
-    std::function<void(const QString &, int)> m_endedClientsOffSent;
+    std::function<void(const QString &, int, qint64)> m_othersOpeningSwitchedOff;
     // The serial number each device gave at its last login.
     QHash<QString, QString> m_serials;
 };

@@ -17,14 +17,13 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
 namespace {
 const QString kDevice = QStringLiteral("device");
 const QString kSerial = QStringLiteral("serial");
 const QString kOutput = QStringLiteral("output");
 const QString kOwner = QStringLiteral("owner");
 const QString kOn = QStringLiteral("on");
+const QString kOpened = QStringLiteral("opened");
 
 // Another client holds the file's lock only while it reads and writes it.
 constexpr int kLockWaitMs = 3000;
@@ -40,7 +39,7 @@ bool serialsMatch(const QString &a, const QString &b)
 bool SwitchedOnOutputs::Entry::operator==(const Entry &other) const
 {
     return deviceId == other.deviceId && serial == other.serial && output == other.output && owner == other.owner
-           && on == other.on;
+           && on == other.on && opened == other.opened;
 }
 
 bool SwitchedOnOutputs::parse(const QByteArray &bytes, QList<Entry> *entries)
@@ -57,6 +56,7 @@ bool SwitchedOnOutputs::parse(const QByteArray &bytes, QList<Entry> *entries)
         entry.output = object.value(kOutput).toInt();
         entry.owner = object.value(kOwner).toString();
         entry.on = object.value(kOn).toBool();
+        entry.opened = qint64(object.value(kOpened).toDouble());
         if (!entry.deviceId.isEmpty() && entry.output > 0)
             entries->append(entry);
     }
@@ -71,7 +71,8 @@ QByteArray SwitchedOnOutputs::format(const QList<Entry> &entries)
                                  {kSerial, entry.serial},
                                  {kOutput, entry.output},
                                  {kOwner, entry.owner},
-                                 {kOn, entry.on}});
+                                 {kOn, entry.on},
+                                 {kOpened, double(entry.opened)}});
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
@@ -79,6 +80,8 @@ QByteArray SwitchedOnOutputs::format(const QList<Entry> &entries)
 SwitchedOnOutputs::SwitchedOnOutputs(const QString &fileName)
     : m_fileName(fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath())
 {
+    m_clock.start();
+    m_now = [this] { return m_clock.elapsed(); };
     if (m_fileName.isEmpty())
         return;
     m_owner = QUuid::createUuid().toString(QUuid::Id128);
@@ -92,7 +95,7 @@ SwitchedOnOutputs::SwitchedOnOutputs(const QString &fileName)
     else
         OwnerOnlyFile::restrict(ownerLockName(m_owner));
     // What clients that ended left on (this one's earlier run among them) is owed.
-    save(QString(), nullptr, true);
+    save(QString(), true);
     removeEndedMarks();
 }
 
@@ -160,67 +163,12 @@ bool SwitchedOnOutputs::ownerRunning(const QString &owner) const
     return lease.lastModified().msecsTo(now) <= kLeaseBoundMs;
 }
 
-bool SwitchedOnOutputs::RecordStamp::operator==(const RecordStamp &other) const
+bool SwitchedOnOutputs::readOthers(QList<Entry> *others, QList<Entry> *all)
 {
-    return exists == other.exists && inode == other.inode && modifiedNs == other.modifiedNs && size == other.size;
-}
-
-SwitchedOnOutputs::RecordStamp SwitchedOnOutputs::stampOfRecord() const
-{
-    RecordStamp stamp;
-    struct stat info = {};
-    if (::stat(QFile::encodeName(m_fileName).constData(), &info) != 0)
-        return stamp;
-    // Every write replaces the file (a new inode), so a write within the
-    // same clock tick still reads as a change.
-    stamp.exists = true;
-    stamp.inode = qint64(info.st_ino);
-    stamp.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.size = qint64(info.st_size);
-    return stamp;
-}
-
-void SwitchedOnOutputs::remember(const QList<Entry> &entries)
-{
-    m_record = entries;
-    m_recordStamp = stampOfRecord();
-    m_recordRead = true;
-}
-
-const QList<SwitchedOnOutputs::Entry> &SwitchedOnOutputs::record()
-{
-    const RecordStamp stamp = stampOfRecord();
-    if (m_recordRead && stamp == m_recordStamp)
-        return m_record;
-    QList<Entry> entries;
+    // The file itself, every time: another client may have written it within
+    // the same clock tick, at the same size, under a reused inode.
     QFile file(m_fileName);
-    if (!stamp.exists) {
-        remember(entries);
-    } else if (file.open(QIODevice::ReadOnly) && parse(file.readAll(), &entries)) {
-        m_record = entries;
-        m_recordStamp = stamp;
-        m_recordRead = true;
-    } else {
-        // Left for a write to set aside; nothing of it known meanwhile.
-        m_record.clear();
-        m_recordRead = false;
-    }
-    return m_record;
-}
-
-bool SwitchedOnOutputs::readOthers(QList<Entry> *others)
-{
-    // Read again only when another client wrote it since.
-    const RecordStamp stamp = stampOfRecord();
-    if (m_recordRead && stamp == m_recordStamp) {
-        for (const Entry &entry : qAsConst(m_record)) {
-            if (entry.owner != m_owner)
-                others->append(entry);
-        }
-        return true;
-    }
-    QFile file(m_fileName);
-    if (!stamp.exists)
+    if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcCore) << "the outputs left on could not be read:" << m_fileName << file.errorString();
@@ -245,9 +193,7 @@ bool SwitchedOnOutputs::readOthers(QList<Entry> *others)
         told();
         return true;
     }
-    m_record = entries;
-    m_recordStamp = stamp;
-    m_recordRead = true;
+    *all = entries;
     for (const Entry &entry : qAsConst(entries)) {
         if (entry.owner != m_owner)
             others->append(entry);
@@ -275,7 +221,12 @@ bool SwitchedOnOutputs::adoptEnded(QList<Entry> *others, const QString &deviceId
         // An opening of this client's own still running keeps its off.
         if (!known || own.state != On) {
             own.state = Owed;
-            own.takenOver = true;
+            // Only an opening whose off its desk never recorded is one left
+            // on; an off posted and not known heard is owed, nothing more.
+            if (it->on) {
+                own.takenOver = true;
+                own.opened = it->opened;
+            }
         }
         if (own.serial.isEmpty())
             own.serial = it->serial;
@@ -285,10 +236,21 @@ bool SwitchedOnOutputs::adoptEnded(QList<Entry> *others, const QString &deviceId
     return adopted;
 }
 
-bool SwitchedOnOutputs::save(const QString &adoptDevice, QList<Entry> *others, bool adopt)
+bool SwitchedOnOutputs::save(const QString &adoptDevice, bool adopt)
 {
-    if (m_fileName.isEmpty())
+    return transact([&](QList<Entry> &others) {
+        if (adopt)
+            adoptEnded(&others, adoptDevice);
+    });
+}
+
+bool SwitchedOnOutputs::transact(const std::function<void(QList<Entry> &)> &decide)
+{
+    if (m_fileName.isEmpty()) {
+        QList<Entry> none;
+        decide(none);
         return true;
+    }
     QLockFile lock(m_fileName + QStringLiteral(".lock"));
     lock.setStaleLockTime(kLockStaleMs);
     if (!lock.tryLock(kLockWaitMs)) {
@@ -296,17 +258,24 @@ bool SwitchedOnOutputs::save(const QString &adoptDevice, QList<Entry> *others, b
         setKept(false);
         return false;
     }
-    QList<Entry> read;
-    if (!readOthers(&read)) {
+    QList<Entry> others;
+    QList<Entry> before;
+    if (!readOthers(&others, &before)) {
         setKept(false);
         return false;
     }
-    if (adopt)
-        adoptEnded(&read, adoptDevice);
-    QList<Entry> all = read;
+    noteOpenings(others);
+    decide(others);
+    QList<Entry> all = others;
     for (auto device = m_outputs.cbegin(); device != m_outputs.cend(); ++device) {
         for (auto output = device->cbegin(); output != device->cend(); ++output)
-            all.append({device.key(), output->serial, output.key(), m_owner, output->state == On});
+            all.append({device.key(), output->serial, output.key(), m_owner, output->state == On, output->opened});
+    }
+    // Nothing changed: the file stays as another hand left it.
+    if (QFile::exists(m_fileName) && all.size() == before.size()
+        && std::is_permutation(all.cbegin(), all.cend(), before.cbegin())) {
+        setKept(true);
+        return true;
     }
     bool written = true;
     QString error;
@@ -317,12 +286,55 @@ bool SwitchedOnOutputs::save(const QString &adoptDevice, QList<Entry> *others, b
     }
     if (!written)
         qCWarning(lcCore) << "the outputs left on could not be written:" << m_fileName << error;
-    else
-        remember(all);
     setKept(written);
-    if (others)
-        *others = read;
     return written;
+}
+
+void SwitchedOnOutputs::noteOpenings(const QList<Entry> &others)
+{
+    const qint64 now = m_now();
+    QHash<QString, qint64> seen;
+    for (const Entry &entry : others) {
+        if (!entry.on)
+            continue;
+        const QString key = openingKey(entry);
+        seen.insert(key, m_seen.value(key, now));
+    }
+    // What is gone from the record is forgotten: its off was posted.
+    m_seen = seen;
+}
+
+QString SwitchedOnOutputs::openingKey(const Entry &entry)
+{
+    return entry.owner + QLatin1Char('/') + entry.deviceId + QLatin1Char('/') + QString::number(entry.output)
+           + QLatin1Char('/') + QString::number(entry.opened);
+}
+
+qint64 SwitchedOnOutputs::endOfOpening(const Entry &entry) const
+{
+    return m_seen.value(openingKey(entry), m_now()) + kOpeningMs + kOffMarginMs;
+}
+
+qint64 SwitchedOnOutputs::offTurn(const QString &deviceId, int output, const QString &serial, int connection)
+{
+    qint64 waits = 0;
+    transact([&](QList<Entry> &others) {
+        const qint64 now = m_now();
+        for (const Entry &entry : qAsConst(others)) {
+            // A client known to have ended (no lease, or one run out) runs no opening.
+            if (!entry.on || entry.deviceId != deviceId || entry.output != output
+                || !serialsMatch(entry.serial, serial) || !ownerRunning(entry.owner))
+                continue;
+            // However long its client stands still or whatever became of it,
+            // the wait ends with the opening.
+            waits = qMax(waits, endOfOpening(entry) - now);
+        }
+        auto device = m_outputs.find(deviceId);
+        if (device == m_outputs.end() || !device->contains(output))
+            return;
+        (*device)[output].state = waits > 0 ? int(Owed) : qMax(0, connection);
+    });
+    return waits;
 }
 
 void SwitchedOnOutputs::setKept(bool kept)
@@ -362,6 +374,10 @@ bool SwitchedOnOutputs::switchedOn(const QString &deviceId, const QString &seria
         own = Own();
     own.state = On;
     own.takenOver = false;
+    // Its own mark in the record: another client tells this opening from the
+    // one before by it, and a desk tells the time it began.
+    own.opened = qMax(QDateTime::currentMSecsSinceEpoch(), m_lastOpened + 1);
+    m_lastOpened = own.opened;
     if (!serial.isEmpty())
         own.serial = serial;
     return save();
@@ -424,54 +440,56 @@ void SwitchedOnOutputs::sent(const QString &deviceId, int output, int connection
         save();
 }
 
-void SwitchedOnOutputs::heard(const QString &deviceId, int output)
-{
-    // Switched on again since, or owed for another reason: kept.
-    if (m_outputs.value(deviceId).value(output, Own()).state < 0)
-        return;
-    remove(deviceId, output);
-}
-
 bool SwitchedOnOutputs::takenOver(const QString &deviceId, int output) const
 {
     return m_outputs.value(deviceId).value(output).takenOver;
 }
 
-bool SwitchedOnOutputs::onElsewhere(const QString &deviceId, int output, const QString &serial)
+qint64 SwitchedOnOutputs::openedAt(const QString &deviceId, int output) const
+{
+    return m_outputs.value(deviceId).value(output).opened;
+}
+
+bool SwitchedOnOutputs::takeOverOverdue()
 {
     if (m_fileName.isEmpty())
         return false;
-    QHash<QString, bool> running;
-    for (const Entry &entry : record()) {
-        if (entry.owner == m_owner || !entry.on || entry.deviceId != deviceId || entry.output != output
-            || !serialsMatch(entry.serial, serial))
-            continue;
-        if (!running.contains(entry.owner))
-            running.insert(entry.owner, ownerRunning(entry.owner));
-        if (running.value(entry.owner))
-            return true;
-    }
-    return false;
+    bool taken = false;
+    transact([&](QList<Entry> &others) {
+        const qint64 now = m_now();
+        for (auto it = others.begin(); it != others.end();) {
+            const QString key = openingKey(*it);
+            if (!it->on || endOfOpening(*it) > now || m_overdueTaken.contains(key)) {
+                ++it;
+                continue;
+            }
+            // Once per opening: its client, should it run on, may write it again.
+            m_overdueTaken.insert(key);
+            const bool known = contains(it->deviceId, it->output);
+            Own &own = m_outputs[it->deviceId][it->output];
+            if (!known || own.state != On) {
+                own.state = Owed;
+                own.takenOver = true;
+                own.opened = it->opened;
+            }
+            if (own.serial.isEmpty())
+                own.serial = it->serial;
+            it = others.erase(it);
+            taken = true;
+        }
+    });
+    return taken;
 }
 
 bool SwitchedOnOutputs::takeOverEnded()
 {
     if (m_fileName.isEmpty())
         return false;
-    QHash<QString, bool> running;
-    bool ended = false;
-    for (const Entry &entry : record()) {
-        if (entry.owner == m_owner)
-            continue;
-        if (!running.contains(entry.owner))
-            running.insert(entry.owner, ownerRunning(entry.owner));
-        ended = ended || !running.value(entry.owner);
-    }
-    if (!ended)
-        return false;
-    save(QString(), nullptr, true);
-    removeEndedMarks();
-    return true;
+    bool adopted = false;
+    transact([&](QList<Entry> &others) { adopted = adoptEnded(&others, QString()); });
+    if (adopted)
+        removeEndedMarks();
+    return adopted;
 }
 
 void SwitchedOnOutputs::connectionsEnded(const QString &deviceId, int endsBelow)
@@ -548,21 +566,9 @@ QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString
     }
     if (moved)
         qCInfo(lcCore) << "offs owed to the device of serial" << serial << "now go to device" << deviceId;
-    // The file is touched only when something in it can change: this client
-    // keeps an entry for the device, or a client that ended does.
-    bool ownsAny = m_outputs.contains(deviceId);
-    if (!ownsAny && !m_fileName.isEmpty()) {
-        QHash<QString, bool> running;
-        for (const Entry &entry : record()) {
-            if (entry.owner == m_owner || entry.deviceId != deviceId)
-                continue;
-            if (!running.contains(entry.owner))
-                running.insert(entry.owner, ownerRunning(entry.owner));
-            ownsAny = ownsAny || !running.value(entry.owner);
-        }
-    }
-    if (ownsAny || moved)
-        save(deviceId, nullptr, true);
+    // Read under the lock; written only when something in it changed (this
+    // client's entries for the device, or those of a client that ended).
+    save(deviceId, true);
     QList<int> owed;
     const QMap<int, Own> outputs = m_outputs.value(deviceId);
     for (auto it = outputs.cbegin(); it != outputs.cend(); ++it) {
@@ -575,11 +581,11 @@ QList<int> SwitchedOnOutputs::owedAtLogin(const QString &deviceId, const QString
                 *elsewhere << it.key();
             continue;
         }
-        if (!onElsewhere(deviceId, it.key(), serial))
-            owed << it.key();
+        // Whether another client's opening holds it back is the off's own turn.
+        owed << it.key();
     }
     for (int output : qAsConst(copies)) {
-        if (!owed.contains(output) && !isOn(deviceId, output) && !onElsewhere(deviceId, output, serial))
+        if (!owed.contains(output) && !isOn(deviceId, output))
             owed << output;
     }
     return owed;

@@ -4,14 +4,26 @@
 // switch-on goes out, so that an output left on by a client that ended
 // mid-opening (killed, crashed) is still known at the next start.
 //
-// Several clients may share the data folder. Each keeps its own entries in
-// the one file: every write reads the file under a lock, keeps the other
-// clients' entries as they are and puts its own in. A client marks itself
-// running with a file of its own, its lease, which it renews every
-// kLeaseRenewMs; a client whose lease is older than kLeaseBoundMs has ended,
-// whatever its process id or machine, and its entries are taken over by the
-// running clients, and owed. No client's off goes to an output another
-// running client has switched on: its own off comes at its opening's end.
+// Several clients may share the data folder, on this computer or others.
+// Each keeps its own entries in the one file. Every decision on it is one
+// transaction: the lock taken, the file itself read (never a copy of an
+// earlier read: a rewrite may keep size, time and inode), the decision
+// made, the file written when that changed it, the lock let go.
+//
+// An entry is an opening: its device, output, client and the time it began
+// ("opened"). Another client's opening holds this client's off back (the
+// off would cut it) only until it should have ended: kOpeningMs plus
+// kOffMarginMs after this client first saw it, on this client's own clock,
+// whatever that client does afterwards (stopped, killed, its writes
+// failing). An opening of a client known to have ended holds nothing.
+// Liveness comes from openings, not processes: a running client takes over
+// (and so switches off) any other client's opening past that same end with
+// its off not recorded, whoever opened it, once per opening.
+//
+// A client marks itself running with a file of its own, its lease, which it
+// renews every kLeaseRenewMs; a client whose lease is older than
+// kLeaseBoundMs has ended, and what it still owes (offs of links lost
+// before they were heard) is taken over by the running clients.
 // A file that cannot be read is set aside under another name, never written
 // over; a file that cannot be written is told (kept() turns false).
 //
@@ -20,15 +32,20 @@
 // that died unnoticed). So an output stays known once switched on: its off
 // is "sent on connection N" while that connection lasts, and owed again once
 // it ends; an owed off goes at the device's next login. At a start every
-// entry is owed. Only an answer that the device alone can give, to a
-// question asked after the off on the same link, proves it heard it.
+// entry is owed.
 //
 // An entry names the device by its id and by the serial number it gave at
 // its login: an owed off goes to a device of that id that logs in with that
 // serial (or where either is unknown), wherever its address now is, and not
 // to another device that took the id.
+//
+// The file stays readable by the version before ("opened" is a key it
+// ignores).
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -48,6 +65,12 @@ public:
     // its GUI thread (a teardown's 3 s, the record's lock wait of 3 s), short
     // enough that a door a killed client left open shuts within seconds.
     static constexpr int kLeaseBoundMs = 10000;
+    // The longest opening a client of the folder makes (a door's 2.00 s).
+    static constexpr int kOpeningMs = 2000;
+    // How long after an opening's time another client's off still waits: a
+    // client's switch-on goes out a moment after its entry is written, and
+    // its off a moment after its time.
+    static constexpr int kOffMarginMs = 1000;
 
     // One entry of the file.
     struct Entry
@@ -59,6 +82,9 @@ public:
         QString owner;
         // Switched on with its off still to come (an opening running).
         bool on = false;
+        // When the opening began, on its client's clock (ms since 1970); 0
+        // from an older client. Tells one opening of a client from the next.
+        qint64 opened = 0;
         bool operator==(const Entry &other) const;
     };
     // The file's entries; false when the bytes are not such a file (what
@@ -89,15 +115,29 @@ public:
     void owe(const QString &deviceId, int output);
     // The off went out on this connection of the device.
     void sent(const QString &deviceId, int output, int connection);
-    // The device proved it heard the off sent since the switch-on (it
-    // answered a question asked after it): nothing more is owed.
-    void heard(const QString &deviceId, int output);
-    // Taken over from a client that ended, its off not yet sent by this one.
+    // An opening taken over from a client that ended before it recorded its
+    // off, that off not yet sent by this one.
     bool takenOver(const QString &deviceId, int output) const;
-    // Another running client of the folder has the output of the device of
-    // this serial switched on: an off from this client would cut its opening.
-    bool onElsewhere(const QString &deviceId, int output, const QString &serial);
+    // When the opening began, on its client's clock (ms since 1970; 0: not known).
+    qint64 openedAt(const QString &deviceId, int output) const;
+    // Whether the output's off may go now, in one transaction of the record.
+    // 0: it goes (marked sent on that connection). Otherwise the ms it waits
+    // (owed meanwhile): another client's opening there would be cut, until
+    // that opening should have ended, by this client's clock from when it
+    // first saw it, whatever that client does.
+    qint64 offTurn(const QString &deviceId, int output, const QString &serial, int connection);
+    // A monotonic clock in ms (by default one of its own).
+    void setClock(std::function<qint64()> now)
+    {
+        m_now = std::move(now);
+        m_seen.clear();
+    }
 
+    // Takes over every other client's opening that should have ended (its
+    // time and margin past since this client first saw it) with its off not
+    // recorded, whoever opened it, running, stopped or killed: owed by this
+    // client from now on. True when any was.
+    bool takeOverOverdue();
     // Renews this client's lease (every kLeaseRenewMs).
     void renewLease();
     // Takes over the entries of every client whose lease ran out; true when
@@ -146,27 +186,25 @@ private:
         int state = On;
         QString serial;
         bool takenOver = false;
+        qint64 opened = 0;
     };
-    // Which content of the file was last read or written.
-    struct RecordStamp
-    {
-        bool exists = false;
-        qint64 inode = 0;
-        qint64 modifiedNs = 0;
-        qint64 size = 0;
-        bool operator==(const RecordStamp &other) const;
-    };
-    RecordStamp stampOfRecord() const;
-    // Every entry of the file, read again only when it changed; what an
-    // unreadable file leaves is nothing (a write sets it aside).
-    const QList<Entry> &record();
-    void remember(const QList<Entry> &entries);
     // Removes the marks of clients that ended, their entries taken over.
     void removeEndedMarks();
 
-    // The other clients' entries as the file holds them now; false (told)
-    // when it could not be read. Called under the write lock.
-    bool readOthers(QList<Entry> *others);
+    // The other clients' entries as the file holds them now, and all of them;
+    // false (told) when it could not be read. Called under the write lock.
+    bool readOthers(QList<Entry> *others, QList<Entry> *all);
+    // Every decision on the record: locked, the file itself read, decide
+    // given the other clients' entries (it may change this client's and take
+    // others'), the file written when that changed it, unlocked.
+    bool transact(const std::function<void(QList<Entry> &)> &decide);
+    // The other clients' openings in the record, each with when this client
+    // first saw it.
+    void noteOpenings(const QList<Entry> &others);
+    static QString openingKey(const Entry &entry);
+    // When an opening of another client should have ended, margin included,
+    // on this client's clock.
+    qint64 endOfOpening(const Entry &entry) const;
     // Takes over the entries of clients no longer running (of one device, or
     // all when empty) from those read; true when any was.
     bool adoptEnded(QList<Entry> *others, const QString &deviceId);
@@ -175,9 +213,9 @@ private:
     // answers at this id, apart.
     void park(const QString &deviceId, int output, Own own);
     QString ownerLockName(const QString &owner) const;
-    // Read, merge and write under the lock; the others' entries read are
-    // given back.
-    bool save(const QString &adoptDevice = QString(), QList<Entry> *others = nullptr, bool adopt = false);
+    // This client's entries written in; with adopt, those of clients that
+    // ended (of one device, or all when empty) taken over.
+    bool save(const QString &adoptDevice = QString(), bool adopt = false);
     void setKept(bool kept);
     void told();
 
@@ -187,9 +225,14 @@ private:
     bool m_kept = true;
     std::function<void()> m_changed;
     QString m_setAside;
-    bool m_recordRead = false;
-    RecordStamp m_recordStamp;
-    QList<Entry> m_record;
+    QElapsedTimer m_clock;
+    std::function<qint64()> m_now;
+    // Other clients' openings -> when this client first saw them.
+    QHash<QString, qint64> m_seen;
+    // Other clients' openings this client took over as overdue (kept: their
+    // client, running on, may write them again; one a rare event).
+    QSet<QString> m_overdueTaken;
+    qint64 m_lastOpened = 0;
     // Device id -> output (1-based) -> its state and the device's serial.
     QMap<QString, QMap<int, Own>> m_outputs;
 };

@@ -99,8 +99,8 @@ VisitorRegisterWidget::VisitorRegisterWidget(QWidget *parent) : QWidget(parent)
     // Whether the record of the open doors can be kept: a client ending
     // mid-opening without it leaves the door open.
     connect(bridge, &CCommon::signalOutputsRecordChanged, this, &VisitorRegisterWidget::updateDoorNotice);
-    connect(bridge, &CCommon::signalEndedClientsOutputSwitchedOff, this,
-            &VisitorRegisterWidget::onEndedClientsOutputSwitchedOff);
+    connect(bridge, &CCommon::signalOtherDesksDoorSwitchedOff, this,
+            &VisitorRegisterWidget::onOtherDesksDoorSwitchedOff);
     updateDoorNotice();
     m_doubtScheduler = [this](int ms, std::function<void()> check) {
         QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(check));
@@ -334,9 +334,11 @@ void VisitorRegisterWidget::linksEnded(const QString &deviceId, int endsBelow)
         const QString name = lost.name.isEmpty() ? tr("a manual release") : lost.name;
         m_held.held(lost.personId > 0 ? lost.personId : -1 - int(qHash(name) & 0x3fffffff), name, false,
                     {HeldMatches::Cause::LinkLost});
-        if (lost.serial != 0 && lost.serial == m_ledger.onShow().serial)
+        if (lost.serial != 0 && lost.serial == m_ledger.onShow().serial) {
             m_matchResult->setStatusText(tr("Door may not have opened, please release by hand!"),
                                          MatchResultWidget::StatusTone::Alarm);
+            endReleaseByHandIn(lost.serial, int(lost.switchedOnAt + DoorOutput::kPulseMs - now));
+        }
         told = true;
     }
     if (told)
@@ -355,6 +357,18 @@ void VisitorRegisterWidget::checkDoubtBoundIn(int opening, int ms)
         const int left = page->m_doubt.boundReached(opening, connectionOf, page->m_door.now());
         if (left > 0)
             page->checkDoubtBoundIn(opening, left);
+    });
+}
+
+void VisitorRegisterWidget::endReleaseByHandIn(int serial, int ms)
+{
+    m_doubtScheduler(std::max(0, ms), [page = QPointer<VisitorRegisterWidget>(this), serial] {
+        // Her opening is over: whoever stands at the door now is not asked
+        // for. What is known of it stays.
+        if (!page || page->m_ledger.onShow().serial != serial
+            || page->m_matchResult->statusText() != tr("Door may not have opened, please release by hand!"))
+            return;
+        page->m_matchResult->setStatusText(tr("Door may not have opened"), MatchResultWidget::StatusTone::Alarm);
     });
 }
 
@@ -379,23 +393,30 @@ void VisitorRegisterWidget::updateDoorNotice()
         notices << tr("A record of open doors could not be read and was set aside as %1: the doors it named may "
                       "still be open.")
                        .arg(bridge->outputsRecordSetAside());
-    notices << m_shutForEndedClients.values();
+    notices << m_shutForOtherDesks.values();
     m_matchResult->setDoorNotice(notices.join(QLatin1Char('\n')));
 }
 
-void VisitorRegisterWidget::onEndedClientsOutputSwitchedOff(const QString &deviceId, int output)
+void VisitorRegisterWidget::onOtherDesksDoorSwitchedOff(const QString &deviceId, int output, qint64 openedMs)
 {
     DEVICE device;
     const QString name = CCommon::Instance()->getDevice(&device, deviceId.toInt()) && !device.name.isEmpty()
                              ? device.name
                              : tr("device %1").arg(deviceId);
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss"));
-    m_shutForEndedClients.insert(qMakePair(deviceId, output),
-                                 tr("The door on output %1 of %2 was left on by another client of this data folder "
-                                    "that ended: this client switched it off at %3.")
-                                     .arg(output)
-                                     .arg(name, time));
-    qCInfo(lcVisitor) << "switched off output" << output << "of device" << deviceId << "for an ended client";
+    // What happened, and no more: that desk may still run.
+    const QString text =
+        openedMs > 0
+            ? tr("This client switched off the door on output %1 of %2 that a desk of this data folder opened at %3 "
+                 "and did not shut.")
+                  .arg(output)
+                  .arg(name, QDateTime::fromMSecsSinceEpoch(openedMs).toString(QStringLiteral("HH:mm:ss")))
+            : tr("This client switched off the door on output %1 of %2 that a desk of this data folder opened and "
+                 "did not shut.")
+                  .arg(output)
+                  .arg(name);
+    m_shutForOtherDesks.insert(qMakePair(deviceId, output), text);
+    qCInfo(lcVisitor) << "switched off output" << output << "of device" << deviceId << "that another desk opened at"
+                      << openedMs;
     updateDoorNotice();
 }
 

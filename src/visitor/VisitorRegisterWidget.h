@@ -67,7 +67,7 @@ public slots:
     void TurnOff();
     // This client switched off an output (1-based) that a client of the data
     // folder left on when it ended: said under the verdict, naming the door.
-    void onEndedClientsOutputSwitchedOff(const QString &deviceId, int output);
+    void onOtherDesksDoorSwitchedOff(const QString &deviceId, int output, qint64 openedMs);
 
 private:
     void handleMatchReply(DEVICENOTICE *notice);
@@ -88,6 +88,9 @@ private:
     void linksEnded(const QString &deviceId, int endsBelow);
     // Settles the opening once the doubt bound has passed on a link still its own.
     void checkDoubtBoundIn(int opening, int ms);
+    // The panel's request to release by hand for the person of that serial,
+    // still on show, ends with her opening, ms from now.
+    void endReleaseByHandIn(int serial, int ms);
     void showHeld();
     // Tells the operator now, or once the delivery being handled has returned.
     void tell(const QString &text);
@@ -132,7 +135,7 @@ private:
     LinkDoubt m_doubt;
     DoorOutput::Scheduler m_doubtScheduler;
     // What this client switched off for ended clients, a line a door, the latest time.
-    QMap<QPair<QString, int>, QString> m_shutForEndedClients;
+    QMap<QPair<QString, int>, QString> m_shutForOtherDesks;
     // Left on teardown only when the centre is still there.
     QPointer<MessageCenter> m_messageCenter;
 };

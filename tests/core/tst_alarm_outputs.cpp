@@ -2,13 +2,12 @@
 // heard it: an off that a device offline, a link dead unnoticed or a refused
 // post kept from it is sent again at the device's next login, as is an output
 // an earlier run left on. No reply to an off proves the device heard it (a
-// logout's reply neither, the library may give it by itself): only the
-// device's answer to a question asked after it on the same link does; until
-// then the off goes again (a second after any other answer, at the next
-// login after its connection ended, at the next start); a refused off is
-// tried again while the device stays online; another client of the folder
-// keeps its running opening, and a killed one's door is shut once its lease
-// runs out; a
+// logout's reply neither, the library may give it by itself): every off goes
+// again a fixed number of times, past the longest a link may be dead
+// unnoticed, and no more; one whose connection ended inside that goes at the
+// next login, and every one at the next start; a refused off is tried again
+// while the device stays online; another client of the folder keeps its
+// running opening for its time, and a killed one's door is shut; a
 // switch-on the library answered with anything but 0 may have opened, and is
 // switched off at once. An owed off goes to the device it is owed to,
 // wherever it now is, and to no other that took its id. What the simulated
@@ -114,12 +113,21 @@ private slots:
     void anotherClientsOpeningIsNotCut_data();
     void anotherClientsOpeningIsNotCut();
     void killedClientsDoorShutsWhileThisOneRuns();
+    void offPostedBeforeAQuitIsNoDoorLeftOn();
+    void openingPastItsTimeIsShutWhoeverOpenedIt();
+    void offWaitsForAnotherOpeningNoLongerThanItsTime_data();
+    void offWaitsForAnotherOpeningNoLongerThanItsTime();
+    void offIsRepeatedPastTheBoundAndNoMore_data();
+    void offIsRepeatedPastTheBoundAndNoMore();
     void twoRecordersOfOneSerialEachGetTheirOff_data();
     void twoRecordersOfOneSerialEachGetTheirOff();
 
 private:
     bool setRecorderOnline(bool online);
     void logOutRecorder();
+    // The fixture's clock moved on past every repeat of the offs sent: true
+    // when nothing more is owed.
+    bool offsRunOut();
     // The fixture's bridge gone and a new one started over the same data folder,
     // its recorder logged in.
     void restart();
@@ -142,6 +150,15 @@ void TestAlarmOutputs::cleanup()
     m_fixture = nullptr;
     delete m_folder;
     m_folder = nullptr;
+}
+
+bool TestAlarmOutputs::offsRunOut()
+{
+    for (int repeat = 0; repeat <= DeviceRequests::kOffRepeats; ++repeat) {
+        m_fixture->advance(DeviceRequests::kOffRepeatMs);
+        m_fixture->settle();
+    }
+    return !QFile::exists(AlarmOutputs::kLedger);
 }
 
 bool TestAlarmOutputs::setRecorderOnline(bool online)
@@ -217,8 +234,8 @@ void TestAlarmOutputs::unheardOffGoesAtTheNextLogin()
     }
     QVERIFY(setRecorderOnline(true));
     QVERIFY2(recorderSwitches().endsWith(Switch{0, true}), "the device never heard the off");
-    // The device answered what it was asked after the off: heard, nothing more owed.
-    QTRY_VERIFY((m_fixture->settle(), !QFile::exists(AlarmOutputs::kLedger)));
+    // Repeated past the bound of a link dead unnoticed: nothing more owed.
+    QVERIFY(offsRunOut());
     const int heard = recorderSwitches().size();
     QVERIFY(setRecorderOnline(false));
     QVERIFY(setRecorderOnline(true));
@@ -302,11 +319,12 @@ void TestAlarmOutputs::switchOnNotTakenIsSwitchedOff()
     m_fixture->settle();
     QCOMPARE(recorderSwitches(), (QList<Switch>{{1, taken}, {0, true}}));
     QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
-    // The device's answer after the off proves it.
-    QVERIFY(!QFile::exists(AlarmOutputs::kLedger));
+    QVERIFY(offsRunOut());
+    const int repeated = recorderSwitches().size();
+    QCOMPARE(repeated, 2 + DeviceRequests::kOffRepeats);
     QVERIFY(setRecorderOnline(false));
     QVERIFY(setRecorderOnline(true));
-    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, taken}, {0, true}}));
+    QCOMPARE(recorderSwitches().size(), repeated);
 }
 
 void TestAlarmOutputs::leftOnByAnEarlierRunGoesOffAtLogin_data()
@@ -358,8 +376,8 @@ void TestAlarmOutputs::restart()
     m_fixture->settle();
 }
 
-// Taken, and even heard, but killed before the device answered what it was
-// asked after the off: nothing proves it, so the next start sends it again.
+// Taken, and even heard, but killed inside its repeats: nothing proves it was
+// heard, so the next start sends it again.
 void TestAlarmOutputs::unprovenOffGoesAgainAfterARestart()
 {
     using namespace AlarmOutputs;
@@ -387,10 +405,9 @@ void TestAlarmOutputs::logoutReplyProvesNothing_data()
 }
 
 // The client switches off before letting a session go; the logout's answer
-// may come from the library alone: unless the device answered what it was
-// asked after the off, the off goes again at the next login. The device's
-// answer to that question is the door's: no page sees it, a page's own is
-// told to it.
+// may come from the library alone. The logout ends the off's connection
+// inside its repeats, so the off goes again at the next login. A page's
+// own information request is told to it.
 void TestAlarmOutputs::logoutReplyProvesNothing()
 {
     using namespace AlarmOutputs;
@@ -417,7 +434,8 @@ void TestAlarmOutputs::logoutReplyProvesNothing()
     m_fixture->advance(2500);
     m_fixture->settle();
     QCOMPARE(recorderSwitches().last(), (Switch{0, !linkDropped}));
-    QCOMPARE(QFile::exists(AlarmOutputs::kLedger), linkDropped);
+    // The logout ended the off's connection inside the bound: owed.
+    QVERIFY(QFile::exists(AlarmOutputs::kLedger));
     QCOMPARE(informationTold, infoAsked ? 1 : 0);
     if (answeredLocally)
         QCOMPARE(BridgeFixture::requests(CMD_LOGOUT).size(), 1);
@@ -432,10 +450,8 @@ void TestAlarmOutputs::logoutReplyProvesNothing()
     bridge->setDeviceStatus(&id, &status);
     const int heard = recorderSwitches().size();
     QVERIFY(m_fixture->logIn());
-    const QList<Switch> owedOff{{0, true}};
-    QCOMPARE(recorderSwitches().mid(heard), linkDropped ? owedOff : QList<Switch>());
-    // Proven at the latest by the answer after that login's off.
-    QTRY_VERIFY((m_fixture->settle(), !QFile::exists(AlarmOutputs::kLedger)));
+    QCOMPARE(recorderSwitches().mid(heard), (QList<Switch>{{0, true}}));
+    QVERIFY(offsRunOut());
     restart();
     QCOMPARE(recorderSwitches(), QList<Switch>());
 }
@@ -727,11 +743,13 @@ void TestAlarmOutputs::killedClientsDoorShutsWhileThisOneRuns()
 {
     using namespace AlarmOutputs;
     CCommon *bridge = m_fixture->bridge();
-    QSignalSpy shut(bridge, &CCommon::signalEndedClientsOutputSwitchedOff);
+    QSignalSpy shut(bridge, &CCommon::signalOtherDesksDoorSwitchedOff);
     QStringList marks = QDir().entryList({kLedger + QStringLiteral(".*.running")}, QDir::Files);
     // In this process: a restart that got the killed client's process id.
     SwitchedOnOutputs killed(kLedger);
     QVERIFY(killed.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    const qint64 openedAt = killed.openedAt(AlarmOutputs::kRecorder, 1);
+    QVERIFY(openedAt > 0);
     QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
     QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
     m_fixture->settle();
@@ -747,6 +765,157 @@ void TestAlarmOutputs::killedClientsDoorShutsWhileThisOneRuns()
     QCOMPARE(shut.count(), 1);
     QCOMPARE(shut.first().at(0).toString(), AlarmOutputs::kRecorder);
     QCOMPARE(shut.first().at(1).toInt(), 1);
+    // When that desk opened it, by its own clock.
+    QCOMPARE(shut.first().at(2).toLongLong(), openedAt);
+}
+
+// Another desk of the folder posted its off, then logged out or quit: its
+// entry stays (nothing proved the off heard) and this client sends that
+// off again, but there is nothing to tell: that desk shut its door.
+void TestAlarmOutputs::offPostedBeforeAQuitIsNoDoorLeftOn()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QSignalSpy shut(bridge, &CCommon::signalOtherDesksDoorSwitchedOff);
+    {
+        SwitchedOnOutputs other(kLedger);
+        QVERIFY(other.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+        other.sent(AlarmOutputs::kRecorder, 1, 1);
+        other.connectionsEnded(AlarmOutputs::kRecorder, 2);
+        QVERIFY(other.outputsOf(AlarmOutputs::kRecorder) == QList<int>{1});
+    }
+    bridge->takeOverEndedClients();
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{0, true}}));
+    QCOMPARE(shut.count(), 0);
+}
+
+// Another desk of the folder opens the door and stands still (stopped, its
+// lease renewed or not): once its opening's time and margin have passed by
+// this client's clock, the lease timer's round shuts it and tells when it
+// opened, once; that desk's own off, when it resumes, changes nothing here.
+void TestAlarmOutputs::openingPastItsTimeIsShutWhoeverOpenedIt()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QSignalSpy shut(bridge, &CCommon::signalOtherDesksDoorSwitchedOff);
+    SwitchedOnOutputs stopped(kLedger);
+    QVERIFY(stopped.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    bridge->takeOverEndedClients();
+    m_fixture->settle();
+    m_fixture->advance(SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs - 1);
+    stopped.renewLease();
+    bridge->takeOverEndedClients();
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), QList<Switch>());
+    m_fixture->advance(1);
+    bridge->takeOverEndedClients();
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{0, true}}));
+    QCOMPARE(shut.count(), 1);
+    QCOMPARE(shut.first().at(2).toLongLong(), stopped.openedAt(AlarmOutputs::kRecorder, 1));
+    // Resumed, it writes its opening again before its off: shut and told once.
+    stopped.renewLease();
+    stopped.takeOverEnded();
+    m_fixture->advance(SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs);
+    bridge->takeOverEndedClients();
+    m_fixture->settle();
+    QCOMPARE(shut.count(), 1);
+}
+
+void TestAlarmOutputs::offWaitsForAnotherOpeningNoLongerThanItsTime_data()
+{
+    QTest::addColumn<bool>("opensAgain");
+    QTest::newRow("the other client writes nothing more") << false;
+    QTest::newRow("the other client opens again") << true;
+}
+
+// Another client of the folder opens the door inside this client's opening,
+// then stands still (stopped, or its writes failing): this client's off
+// waits for that opening's time and margin, by this client's clock, and
+// goes with no login, start or lease running out. A later opening of the
+// other client holds it back anew.
+void TestAlarmOutputs::offWaitsForAnotherOpeningNoLongerThanItsTime()
+{
+    using namespace AlarmOutputs;
+    QFETCH(bool, opensAgain);
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    SwitchedOnOutputs other(kLedger);
+    QVERIFY(other.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    m_fixture->advance(SwitchedOnOutputs::kOpeningMs);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}}));
+    QVERIFY(bridge->nextOffDueMs() > m_fixture->monotonicMs);
+    const qint64 waits = SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs;
+    if (opensAgain) {
+        m_fixture->advance(waits - 100);
+        other.sent(AlarmOutputs::kRecorder, 1, 1);
+        QVERIFY(other.switchedOn(AlarmOutputs::kRecorder, QStringLiteral("SIM-NVR-0001"), 1));
+    }
+    m_fixture->advance(opensAgain ? 100 : waits - 1);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}}));
+    m_fixture->advance(opensAgain ? waits : 1);
+    m_fixture->settle();
+    QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, true}}));
+    QCOMPARE(bridge->nextOffDueMs(), m_fixture->monotonicMs + DeviceRequests::kOffRepeatMs);
+}
+
+void TestAlarmOutputs::offIsRepeatedPastTheBoundAndNoMore_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("steady link") << "steady";
+    QTest::newRow("the device refuses every information request") << "402 refused";
+    QTest::newRow("link dead unnoticed at the off, back after 5 s") << "back after 5 s";
+    QTest::newRow("an opening since") << "opened again";
+}
+
+// No reply proves an off heard: each off goes again every kOffRepeatMs,
+// kOffRepeats times, which outlasts a link dead unnoticed; a link back inside
+// that hears a repeat. Then the off is done: no more offs, however long the
+// client runs and whatever the device answers, and nothing left owed. An
+// opening since ends the repeats: its own off takes over.
+void TestAlarmOutputs::offIsRepeatedPastTheBoundAndNoMore()
+{
+    using namespace AlarmOutputs;
+    QFETCH(QString, road);
+    CCommon *bridge = m_fixture->bridge();
+    if (road == QLatin1String("402 refused"))
+        VellixSim_override(CMD_GET_DEVICE_INFO, 0, 0, 1000);
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    const qint64 offAt = m_fixture->monotonicMs;
+    if (road == QLatin1String("back after 5 s"))
+        VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), 0);
+    m_fixture->settle();
+    qint64 heardOffAt = -1;
+    for (int step = 0; step < 60; ++step) {
+        m_fixture->advance(500);
+        if (road == QLatin1String("back after 5 s") && m_fixture->monotonicMs - offAt == 5000)
+            QCOMPARE(VellixSim_restoreLink(kSimDevices[0].address, kSimDevices[0].port), 0);
+        if (road == QLatin1String("opened again") && m_fixture->monotonicMs - offAt == 3000)
+            QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+        m_fixture->settle();
+        if (heardOffAt < 0 && !recorderSwitches().isEmpty() && recorderSwitches().last() == Switch{0, true})
+            heardOffAt = m_fixture->monotonicMs - offAt;
+    }
+    const QList<Switch> switches = recorderSwitches();
+    if (road == QLatin1String("opened again")) {
+        // The first off and one repeat, then the opening: on, its off never due here.
+        QCOMPARE(switches, (QList<Switch>{{1, true}, {0, true}, {0, true}, {1, true}}));
+        return;
+    }
+    QCOMPARE(switches.size(), 2 + DeviceRequests::kOffRepeats);
+    QCOMPARE(switches.mid(1).count(switches.last()) + switches.mid(1).count(Switch{0, false}),
+             1 + DeviceRequests::kOffRepeats);
+    if (road == QLatin1String("back after 5 s"))
+        QVERIFY2(heardOffAt > 5000 && heardOffAt <= 5000 + DeviceRequests::kOffRepeatMs,
+                 qPrintable(QString::number(heardOffAt)));
+    QCOMPARE(recorderSwitches().last(), (Switch{0, true}));
+    QVERIFY(!QFile::exists(AlarmOutputs::kLedger));
+    QCOMPARE(bridge->nextOffDueMs(), qint64(-1));
 }
 
 void TestAlarmOutputs::twoRecordersOfOneSerialEachGetTheirOff_data()

@@ -7,14 +7,22 @@
 
 #include "core/SwitchedOnOutputs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
+#include <QThread>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include "FileAge.h"
 
 #include <QtTest>
+
+#include <array>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // Named, not anonymous: the cases of this folder are compiled together.
 namespace SwitchedOnOutputsCases {
@@ -50,6 +58,46 @@ QStringList leasesOf(const QString &record)
     return marks;
 }
 
+// Sleeps until that time on the wall clock (ms since 1970), both clients' common clock.
+void sleepUntil(qint64 epochMs)
+{
+    while (QDateTime::currentMSecsSinceEpoch() < epochMs)
+        QThread::usleep(200);
+}
+
+// A second client of the record in a process of its own (this program again):
+// told "on" on its input, it switches the door on and says "on"; told
+// "off <time>", it takes its off's turn at that time and says how long its
+// off waits (0: it goes).
+int runClient(const QString &record)
+{
+    SwitchedOnOutputs outputs(record);
+    QFile input;
+    QFile output;
+    if (!input.open(stdin, QIODevice::ReadOnly) || !output.open(stdout, QIODevice::WriteOnly))
+        return 2;
+    for (;;) {
+        const QList<QByteArray> words = input.readLine().trimmed().split(' ');
+        if (words.first() == "on") {
+            outputs.switchedOn(kRecorder, kSerial, 1);
+            output.write("on\n");
+        } else if (words.first() == "off" && words.size() == 2) {
+            sleepUntil(words.at(1).toLongLong());
+            output.write(QByteArray::number(outputs.offTurn(kRecorder, 1, kSerial, 1)) + "\n");
+        } else {
+            return 0;
+        }
+        output.flush();
+    }
+}
+
+QByteArray answerOf(QProcess &client)
+{
+    if (!client.canReadLine() && !client.waitForReadyRead(10000))
+        return QByteArray();
+    return client.readLine().trimmed();
+}
+
 } // namespace SwitchedOnOutputsCases
 
 class TestSwitchedOnOutputs : public QObject
@@ -60,9 +108,16 @@ private slots:
     void init();
 
     void anotherClientsWritesKeepTheOwedOff();
+    void offsFallingDueTogetherLeaveOneToGo_data();
+    void offsFallingDueTogetherLeaveOneToGo();
+    void offWaitsNoLongerThanTheOpening();
+    void recordChangedUnderTheSameStampIsRead();
     void killedClientsOffIsTakenOver_data();
     void killedClientsOffIsTakenOver();
     void runningClientTakesOverOnceTheLeaseRunsOut();
+    void renewedLeaseKeepsTheClientRunning();
+    void leaseAgesByItsOwnTime_data();
+    void leaseAgesByItsOwnTime();
     void ownOpeningOutlivesATakeOver();
     void loginTouchesTheRecordOnlyForWhatItHolds();
     void owedAtLogin_data();
@@ -114,6 +169,143 @@ void TestSwitchedOnOutputs::anotherClientsWritesKeepTheOwedOff()
     SwitchedOnOutputs third(fileName());
     QVERIFY(third.owedAtLogin(kRecorder, kSerial).isEmpty());
     QCOMPARE(next.outputsOf(kRecorder), QList<int>{1});
+}
+
+void TestSwitchedOnOutputs::offsFallingDueTogetherLeaveOneToGo_data()
+{
+    QTest::addColumn<int>("apartMs");
+    QTest::addColumn<bool>("lockHeld");
+    QTest::newRow("at the same moment") << 0 << false;
+    QTest::newRow("3 ms apart") << 3 << false;
+    QTest::newRow("10 ms apart") << 10 << false;
+    // Both come while another hand holds the record: both wait for it.
+    QTest::newRow("at the same moment, the record held") << 0 << true;
+    QTest::newRow("3 ms apart, the record held") << 3 << true;
+}
+
+// Two clients of the folder, each in a process of its own, have the door on
+// and take their offs' turns at the same moment or a few ms apart: each
+// turn is one transaction on the record, so one of them sees the other's
+// off already taken and sends its own. The other waits no longer than an
+// opening.
+void TestSwitchedOnOutputs::offsFallingDueTogetherLeaveOneToGo()
+{
+    using namespace SwitchedOnOutputsCases;
+    QFETCH(int, apartMs);
+    QFETCH(bool, lockHeld);
+    std::array<QProcess, 2> clients;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TALVEX_RECORD_CLIENT"), fileName());
+    for (QProcess &client : clients) {
+        client.setProcessEnvironment(environment);
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(client.waitForStarted());
+    }
+    for (int round = 0; round < 8; ++round) {
+        for (QProcess &client : clients) {
+            client.write("on\n");
+            QCOMPARE(answerOf(client), QByteArray("on"));
+        }
+        const qint64 at = QDateTime::currentMSecsSinceEpoch() + 100;
+        clients[0].write("off " + QByteArray::number(at) + "\n");
+        clients[1].write("off " + QByteArray::number(at + apartMs) + "\n");
+        for (QProcess &client : clients)
+            QVERIFY(client.waitForBytesWritten(5000));
+        if (lockHeld) {
+            QLockFile lock(fileName() + QStringLiteral(".lock"));
+            QVERIFY(lock.tryLock(1000));
+            sleepUntil(at + apartMs + 150);
+        }
+        std::array<qint64, 2> waits{};
+        for (int client = 0; client < 2; ++client) {
+            bool read = false;
+            waits[client] = answerOf(clients[client]).toLongLong(&read);
+            QVERIFY(read);
+            QVERIFY(waits[client] <= SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs);
+        }
+        QVERIFY2(waits[0] == 0 || waits[1] == 0,
+                 qPrintable(QStringLiteral("round %1: both offs wait (%2 and %3 ms)").arg(round).arg(waits[0]).arg(waits[1])));
+    }
+    for (QProcess &client : clients) {
+        client.write("quit\n");
+        QVERIFY(client.waitForFinished());
+    }
+}
+
+// Another client's opening holds this client's off back only until it should
+// have ended, by this client's clock from when it first saw it, though that
+// client writes nothing more (stopped, killed, or its own writes failing).
+// A later opening of it holds the off back anew.
+void TestSwitchedOnOutputs::offWaitsNoLongerThanTheOpening()
+{
+    using namespace SwitchedOnOutputsCases;
+    qint64 clock = 1000;
+    SwitchedOnOutputs own(fileName());
+    own.setClock([&] { return clock; });
+    SwitchedOnOutputs other(fileName());
+    QVERIFY(other.switchedOn(kRecorder, kSerial, 1));
+    clock += 500;
+    QVERIFY(own.switchedOn(kRecorder, kSerial, 1));
+    const qint64 ends = clock + SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs;
+    clock += SwitchedOnOutputs::kOpeningMs;
+    QCOMPARE(own.offTurn(kRecorder, 1, kSerial, 1), ends - clock);
+    QCOMPARE(own.owedBy(kRecorder), QList<int>{1});
+    // Deferred in the record too: the other client's off goes at its turn.
+    QList<SwitchedOnOutputs::Entry> entries;
+    QVERIFY(SwitchedOnOutputs::parse(readAll(fileName()), &entries));
+    QCOMPARE(std::count_if(entries.cbegin(), entries.cend(), [](const SwitchedOnOutputs::Entry &e) { return e.on; }), 1);
+    clock = ends - 1;
+    QCOMPARE(own.offTurn(kRecorder, 1, kSerial, 1), qint64(1));
+    clock = ends;
+    QCOMPARE(own.offTurn(kRecorder, 1, kSerial, 1), qint64(0));
+    QVERIFY(own.owedBy(kRecorder).isEmpty());
+    // Its next opening is another: waited for from when it is seen.
+    other.sent(kRecorder, 1, 1);
+    QVERIFY(other.switchedOn(kRecorder, kSerial, 1));
+    clock += 10;
+    QCOMPARE(own.offTurn(kRecorder, 1, kSerial, 1),
+             qint64(SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs));
+}
+
+// Another client rewrites the record between two writes of this one, at the
+// same size, and the file keeps the inode and modification time this client
+// last saw (a reused inode, a coarse clock, a network folder's cached
+// times): this client's next write still keeps what the other wrote.
+void TestSwitchedOnOutputs::recordChangedUnderTheSameStampIsRead()
+{
+    using namespace SwitchedOnOutputsCases;
+    SwitchedOnOutputs own(fileName());
+    SwitchedOnOutputs other(fileName());
+    QVERIFY(other.switchedOn(kRecorder, kSerial, 8));
+    QVERIFY(own.switchedOn(kRecorder, kSerial, 1));
+    struct stat seen = {};
+    QCOMPARE(::stat(QFile::encodeName(fileName()).constData(), &seen), 0);
+    // The other client ended door 8's opening and opened door 9.
+    QByteArray bytes = readAll(fileName());
+    QCOMPARE(bytes.count("\"output\":8"), 1);
+    bytes.replace("\"output\":8", "\"output\":9");
+    {
+        QFile file(fileName());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    }
+    const struct timespec times[2] = {seen.st_atim, seen.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(fileName()).constData(), times, 0), 0);
+    struct stat now = {};
+    QCOMPARE(::stat(QFile::encodeName(fileName()).constData(), &now), 0);
+    QCOMPARE(qint64(now.st_ino), qint64(seen.st_ino));
+    QCOMPARE(qint64(now.st_size), qint64(seen.st_size));
+
+    own.sent(kRecorder, 1, 1);
+    QList<SwitchedOnOutputs::Entry> entries;
+    QVERIFY(SwitchedOnOutputs::parse(readAll(fileName()), &entries));
+    QList<int> othersOn;
+    for (const SwitchedOnOutputs::Entry &entry : qAsConst(entries)) {
+        if (entry.output != 1 && entry.on)
+            othersOn << entry.output;
+    }
+    QCOMPARE(othersOn, QList<int>{9});
 }
 
 void TestSwitchedOnOutputs::killedClientsOffIsTakenOver_data()
@@ -187,6 +379,57 @@ void TestSwitchedOnOutputs::runningClientTakesOverOnceTheLeaseRunsOut()
     QVERIFY(!running.takeOverEnded());
 }
 
+// A running client's lease last written long ago is written again at its
+// renewal: another client takes nothing it owes.
+void TestSwitchedOnOutputs::renewedLeaseKeepsTheClientRunning()
+{
+    using namespace SwitchedOnOutputsCases;
+    const QStringList before = leasesOf(fileName());
+    SwitchedOnOutputs running(fileName());
+    QVERIFY(running.switchedOn(kRecorder, kSerial, 1));
+    running.sent(kRecorder, 1, 1);
+    running.connectionsEnded(kRecorder, 2);
+    QStringList marks = leasesOf(fileName());
+    for (const QString &mark : before)
+        marks.removeAll(mark);
+    QCOMPARE(marks.size(), 1);
+    QVERIFY(ageFile(marks.first(), SwitchedOnOutputs::kLeaseBoundMs / 1000 + 5));
+    running.renewLease();
+    SwitchedOnOutputs next(fileName());
+    QVERIFY(next.owedAtLogin(kRecorder, kSerial).isEmpty());
+    QVERIFY(!next.takeOverEnded());
+    QCOMPARE(running.owedBy(kRecorder), QList<int>{1});
+}
+
+void TestSwitchedOnOutputs::leaseAgesByItsOwnTime_data()
+{
+    QTest::addColumn<int>("recordAgeSeconds");
+    QTest::newRow("the record written just now") << 0;
+    QTest::newRow("the record last written long before") << 600;
+}
+
+// A killed client's lease, run out, against the running client's own lease:
+// whenever the record itself was last written, the killed client has ended.
+void TestSwitchedOnOutputs::leaseAgesByItsOwnTime()
+{
+    using namespace SwitchedOnOutputsCases;
+    QFETCH(int, recordAgeSeconds);
+    SwitchedOnOutputs running(fileName());
+    const QStringList before = leasesOf(fileName());
+    SwitchedOnOutputs killed(fileName());
+    QVERIFY(killed.switchedOn(kRecorder, kSerial, 1));
+    QStringList marks = leasesOf(fileName());
+    for (const QString &mark : before)
+        marks.removeAll(mark);
+    QCOMPARE(marks.size(), 1);
+    QVERIFY(ageFile(marks.first(), SwitchedOnOutputs::kLeaseBoundMs / 1000 + 2));
+    if (recordAgeSeconds > 0)
+        QVERIFY(ageFile(fileName(), recordAgeSeconds));
+    running.renewLease();
+    QVERIFY(running.takeOverEnded());
+    QCOMPARE(running.owedBy(kRecorder), QList<int>{1});
+}
+
 // This client opened the door a killed client had left on: taken over, the
 // killed client's off waits for the opening's own.
 void TestSwitchedOnOutputs::ownOpeningOutlivesATakeOver()
@@ -203,9 +446,8 @@ void TestSwitchedOnOutputs::ownOpeningOutlivesATakeOver()
     QVERIFY(!own.takenOver(kRecorder, 1));
 }
 
-// A thousand devices log in after an outage: the record is written only for
-// a device something in it is kept for, and read again only once another
-// client changed it.
+// A thousand devices log in after an outage: the record is read under its
+// lock each time, and written only when something in it changed.
 void TestSwitchedOnOutputs::loginTouchesTheRecordOnlyForWhatItHolds()
 {
     using namespace SwitchedOnOutputsCases;
@@ -220,8 +462,11 @@ void TestSwitchedOnOutputs::loginTouchesTheRecordOnlyForWhatItHolds()
     file.close();
     QVERIFY(own.owedAtLogin(QStringLiteral("2"), QStringLiteral("SIM-IPC-0020")).isEmpty());
     QVERIFY(readAll(fileName()).endsWith(' '));
-    // The device it keeps an entry for: read again (changed since) and written.
+    // The device it keeps an entry for: read, and nothing in it changed.
     QCOMPARE(own.owedAtLogin(kRecorder, kSerial), QList<int>{1});
+    QVERIFY(readAll(fileName()).endsWith(' '));
+    // Written once something changed.
+    QVERIFY(own.switchedOn(kRecorder, kSerial, 1));
     QVERIFY(!readAll(fileName()).endsWith(' '));
 }
 
@@ -236,7 +481,8 @@ void TestSwitchedOnOutputs::owedAtLogin_data()
     QTest::newRow("another device took its id") << serial << "SIM-NVR-0999" << "none" << QList<int>();
     QTest::newRow("serial unknown at the switch-on") << QString() << serial << "none" << QList<int>{1};
     QTest::newRow("serial not told at the login") << serial << QString() << "none" << QList<int>{1};
-    QTest::newRow("another running client's opening") << serial << serial << "opening" << QList<int>();
+    // Owed all the same: whether it waits for that opening is its off's turn.
+    QTest::newRow("another running client's opening") << serial << serial << "opening" << QList<int>{1};
     QTest::newRow("another running client's off") << serial << serial << "off sent" << QList<int>{1};
 }
 
@@ -261,6 +507,8 @@ void TestSwitchedOnOutputs::owedAtLogin()
     QCOMPARE(own.owedAtLogin(kRecorder, serialAtLogin), owed);
     // Not sent is not forgotten.
     QCOMPARE(own.owedBy(kRecorder), QList<int>{1});
+    // The other client's opening holds the off back; its off taken, nothing does.
+    QCOMPARE(own.offTurn(kRecorder, 1, serialAtLogin, 5) > 0, otherClient == QLatin1String("opening"));
 }
 
 void TestSwitchedOnOutputs::unreadableRecordIsSetAsideAndTold()
@@ -342,5 +590,13 @@ void TestSwitchedOnOutputs::readerTakesWhatItCan()
     }
 }
 
-QTEST_MAIN(TestSwitchedOnOutputs)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsSet("TALVEX_RECORD_CLIENT"))
+        return SwitchedOnOutputsCases::runClient(qEnvironmentVariable("TALVEX_RECORD_CLIENT"));
+    TestSwitchedOnOutputs test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_switched_on_outputs.moc"

@@ -1,10 +1,11 @@
 // A client killed (SIGKILL) while the door it opened is open: its switch-off
 // never went out, so the recorder's door stays open. At the next start of the
 // client in that data folder the recorder hears the door switched off once
-// it is logged in and the killed client's lease has run out (started within
-// the bound, the new client cannot yet tell a killed client from a running
-// one); nothing the recorder says proves it heard it, so the record of it
-// stays. The door is opened in a child process (this program
+// it is logged in and the killed client's opening has had its time and
+// margin (a running client can't tell it from a killed one before); nothing
+// the recorder says proves it heard the off, so it goes again a fixed number
+// of times, and the record of it stays until then. The door is opened in a
+// child process (this program
 // again, in a child role) that is the client itself, logged in to the
 // simulated site of its data folder. Meanwhile a second client on the same
 // folder (an instance key of its own) may have had its own switch-on refused
@@ -17,6 +18,7 @@
 
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
+#include "core/DeviceRequests.h"
 #include "core/SwitchedOnOutputs.h"
 #include "shell/MainWindow.h"
 #include "visitor/DoorOutput.h"
@@ -150,7 +152,7 @@ void KilledMidOpeningTest::doorLeftOpenIsShutAtTheNextStart()
     QProcess child;
     startChild(child, QStringLiteral("open door"));
     QVERIFY(child.waitForStarted());
-    QVERIFY(toldBy(child, "open"));
+    QVERIFY2(toldBy(child, "open"), qPrintable(QStringLiteral("the client ended with %1").arg(child.exitCode())));
     if (secondClient) {
         QProcess second;
         startChild(second, QStringLiteral("refused opening"));
@@ -175,24 +177,31 @@ void KilledMidOpeningTest::doorLeftOpenIsShutAtTheNextStart()
     // The next start, in this process: the recorder logs in and hears the door shut.
     ClientSession session;
     QVERIFY(openWithDeviceOnline(session, uniqueInstanceKey("after-mid-opening")));
-    QTRY_COMPARE_WITH_TIMEOUT(doorSwitches(), (QList<QPair<int, bool>>{{0, true}}),
-                              SwitchedOnOutputs::kLeaseBoundMs + 30000);
-    // No reply to the off or to the logout proves the recorder heard it; its
-    // answer to what it was asked after the off does: nothing is kept then.
+    QTRY_VERIFY_WITH_TIMEOUT(!doorSwitches().isEmpty(), SwitchedOnOutputs::kLeaseBoundMs + 30000);
+    const qint64 shutMs = opened.elapsed();
+    // No reply to the off proves the recorder heard it: it goes again a
+    // fixed number of times, past the bound of a link dead unnoticed, and
+    // no more; then nothing is kept.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(kOutputsLeftOn),
+                             DeviceRequests::kOffRepeatMs * (DeviceRequests::kOffRepeats + 2));
+    const QList<QPair<int, bool>> offs = doorSwitches();
+    QCOMPARE(offs.size(), 1 + DeviceRequests::kOffRepeats);
+    QCOMPARE(offs.count({0, true}), offs.size());
     DEVICE recorder;
     QVERIFY(CCommon::Instance()->getDevice(&recorder, 1));
     int style = recorder.style.toInt();
     int port = recorder.port;
     CCommon::Instance()->logoutDevice(&style, &port, recorder.ip, QStringLiteral("1"));
     Faults::settleSimulator();
-    QTRY_VERIFY(!QFileInfo::exists(kOutputsLeftOn));
+    QCOMPARE(doorSwitches(), offs);
     tearDownSession(session);
     releaseStores();
     Faults::recordFigures(secondClient ? QStringLiteral("killed mid door opening, a second client on the folder")
                                        : QStringLiteral("killed mid door opening"),
-                          QStringLiteral("door switched off once the killed client's lease ran out after the restart; "
-                                         "record of outputs left on owner-only, settled by the recorder's answer"),
-                          QStringLiteral("door shut %1 ms after the kill").arg(opened.elapsed()));
+                          QStringLiteral("door switched off after the restart once the killed client's opening had "
+                                         "had its time; record of outputs left on owner-only, settled once the off's "
+                                         "repeats ran out"),
+                          QStringLiteral("door shut %1 ms after the kill").arg(shutMs));
 }
 
 int main(int argc, char *argv[])

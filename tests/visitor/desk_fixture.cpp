@@ -169,6 +169,19 @@ void Desk::advance(int ms)
             if (doubtChecks[i].first <= end && (check < 0 || doubtChecks[i].first < doubtChecks[check].first))
                 check = i;
         }
+        // An off of the client that waits (for another client's opening, or
+        // a repeat): its pump step sends it at its time.
+        const BridgeFixture &bridge = m_fixture.simulator();
+        const qint64 offDue = m_fixture.bridge()->nextOffDueMs();
+        const qint64 offAt = offDue < 0 ? -1 : VellixSim_now() + std::max<qint64>(0, offDue - bridge.monotonicMs);
+        const bool offFirst = offAt >= 0 && offAt <= end && (next < 0 || offAt < scheduledAt[next])
+                              && (check < 0 || offAt < doubtChecks[check].first);
+        if (offFirst) {
+            if (offAt > VellixSim_now())
+                m_fixture.simulator().advance(offAt - VellixSim_now());
+            m_fixture.simulator().settle();
+            continue;
+        }
         if (next < 0 && check < 0)
             break;
         std::function<void()> callback;

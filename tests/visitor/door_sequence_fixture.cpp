@@ -6,6 +6,7 @@
 
 #include "core/CCommon.h"
 #include "core/LogicRequest.h"
+#include "core/DeviceRequests.h"
 #include "core/SwitchedOnOutputs.h"
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/DoorOutput.h"
@@ -271,9 +272,8 @@ QString where(const Observed &o)
 
 // The door's timers run at the moment they are due on the simulator's clock.
 const qint64 kShutSlackMs = 50;
-// An off lost on a link that came back unnoticed: the library gives up on the
-// question asked after it within 2 s, and the off goes again a second later.
-const qint64 kLinkBackShutMs = 3500;
+// An off lost on a link that came back unnoticed: its next repeat carries it.
+const qint64 kLinkBackShutMs = DeviceRequests::kOffRepeatMs;
 const QString kRecorderSerial = QStringLiteral("SIM-NVR-0001");
 
 // A second client of the data folder, in this process: entries and a lease
@@ -287,6 +287,8 @@ public:
         : m_marksBefore(marks(record)),
           m_outputs(record)
     {
+        // Its clock is the simulator's, as the desk's.
+        m_outputs.setClock([] { return qint64(VellixSim_now()); });
         // Its own lease: the mark that came with it.
         for (const QString &mark : marks(record)) {
             if (!m_marksBefore.contains(mark))
@@ -789,12 +791,24 @@ private:
         if (client->killed || !client->open)
             return;
         client->open = false;
+        secondOff(client);
+    }
+
+    // The second client's off, by the record's own rule: it waits while the
+    // desk's opening runs, no longer than that opening's time. A recorder out
+    // of reach gets it at the client's next login.
+    void secondOff(SecondClient *client)
+    {
+        if (client->killed || client->open)
+            return;
         SwitchedOnOutputs &outputs = client->outputs();
-        // Another running client's opening there: its own off comes at its
-        // end. A recorder out of reach gets it at the client's next login.
-        if (outputs.onElsewhere(QStringLiteral("1"), DoorOutput::kDoorOutput, kRecorderSerial) || !m_online
-            || m_linkDead) {
+        if (!m_online || m_linkDead) {
             outputs.owe(QStringLiteral("1"), DoorOutput::kDoorOutput);
+            return;
+        }
+        const qint64 waits = outputs.offTurn(QStringLiteral("1"), DoorOutput::kDoorOutput, kRecorderSerial, 0);
+        if (waits > 0) {
+            schedule(waits, [this, client] { secondOff(client); });
             return;
         }
         postBySecond(0);
@@ -807,10 +821,8 @@ private:
         if (!m_second || m_linkDead)
             return;
         SwitchedOnOutputs &outputs = m_second->outputs();
-        for (int output : outputs.owedAtLogin(QStringLiteral("1"), kRecorderSerial)) {
-            postBySecond(0);
-            outputs.sent(QStringLiteral("1"), output, 0);
-        }
+        if (!outputs.owedAtLogin(QStringLiteral("1"), kRecorderSerial).isEmpty())
+            secondOff(m_second.get());
     }
 
     // Killed (SIGKILL): its lease is no longer renewed and runs out the bound

@@ -10,6 +10,7 @@
 
 #include "visitor/AccessOperatorWidget.h"
 #include "core/CCommon.h"
+#include "core/DeviceRequests.h"
 #include "resource/DeviceDeletion.h"
 #include "visitor/DoorOutput.h"
 #include "visitor/LinkDoubt.h"
@@ -23,14 +24,26 @@
 namespace DoorLostLink {
 
 // The recorder's door switches it heard, after the first one the test saw.
+// The switches the recorder heard, an off's repeats folded into it.
 QList<DoorSwitch> heardSwitches(VisitorFixture &fixture)
 {
     QList<DoorSwitch> heard;
     for (const DoorSwitch &s : doorSwitches(fixture)) {
-        if (s.device == QLatin1String("1") && s.heard)
+        if (s.device == QLatin1String("1") && s.heard && !(s.value == 0 && !heard.isEmpty() && heard.last().value == 0))
             heard << s;
     }
     return heard;
+}
+
+// The offs sent after the last switch-on, heard or not: the off and its repeats.
+int offsSinceTheLastOn(VisitorFixture &fixture)
+{
+    int offs = 0;
+    for (const DoorSwitch &s : doorSwitches(fixture)) {
+        if (s.device == QLatin1String("1"))
+            offs = s.value == 0 ? offs + 1 : 0;
+    }
+    return offs;
 }
 
 // Where the recorder moves to.
@@ -143,6 +156,7 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
     showFace(fixture, desk, {1}, {95});
     QCOMPARE(heardSwitches(fixture).size(), 1);
     const qint64 opened = heardSwitches(fixture).first().time;
+    const int loginsBefore = BridgeFixture::requests(CMD_LOGIN).size();
     for (const ScriptStep &step : parse(script)) {
         desk.advance(int(opened + step.atMs - VellixSim_now()));
         if (step.what == QLatin1String("offline") || step.what == QLatin1String("online")) {
@@ -190,6 +204,12 @@ void TestDoorLostLink::openingEndsOffAsTheRecorderHeardIt()
     QCOMPARE(heard[1].value, 0);
     // A whole opening, and shut as soon as the recorder could hear it.
     QCOMPARE(heard[1].time - opened, shutAt);
+    // No more than the off and its named repeats, once more at each login
+    // that a loss told inside them owes it to.
+    desk.advance(DeviceRequests::kOffRepeatMs * (DeviceRequests::kOffRepeats + 1));
+    const int logins = BridgeFixture::requests(CMD_LOGIN).size() - loginsBefore;
+    QVERIFY2(offsSinceTheLastOn(fixture) <= (1 + DeviceRequests::kOffRepeats) * (1 + logins),
+             qPrintable(QStringLiteral("%1 offs, %2 logins").arg(offsSinceTheLastOn(fixture)).arg(logins)));
     QCOMPARE(visitsInFile(fixture).first().passReason, aliceRow);
 }
 
@@ -242,6 +262,12 @@ void TestDoorLostLink::switchOnOnALostLinkIsNoPass()
     QCOMPARE(desk.heldLine(), atTheDoor ? DeskTexts::unsureFor(name, {{DeskTexts::byLinkLost, 1}}) : QString());
     if (road == QLatin1String("match"))
         QCOMPARE(desk.page->matchResult()->statusText(), atTheDoor ? DeskTexts::mayNotHaveOpened : DeskTexts::through);
+    // Her opening over, she is not asked for any more, though still on show:
+    // whoever stands at the door now is not her.
+    desk.advance(DoorOutput::kPulseMs);
+    if (road == QLatin1String("match"))
+        QCOMPARE(desk.page->matchResult()->statusText(),
+                 atTheDoor ? QStringLiteral("Door may not have opened") : DeskTexts::through);
     QVERIFY(setRecorderOnline(fixture, true));
     desk.advance(1000);
     QCOMPARE(visitsInFile(fixture).last().passReason, int(VisitorMatch::DoorUnsure));
@@ -399,6 +425,9 @@ void TestDoorLostLink::heardPassStaysAPassAfterALaterLoss_data()
     QTest::newRow("match, lost just past the bound") << "match" << LinkDoubt::kUnnoticedLossMs - 2999
                                                      << int(VisitorMatch::AutoRecognition);
     QTest::newRow("foreign visitor, lost 600 s later") << "release" << 600000 << int(VisitorMatch::OutsideVisitor);
+    // The bound's timer comes early (a coarse timer): the bound is checked again.
+    QTest::newRow("match, lost 80 s later, the bound's timer early") << "early timer" << 80000
+                                                                     << int(VisitorMatch::AutoRecognition);
 }
 
 // Alice is let in on a live link: the recorder hears the switch-on and, 2 s
@@ -415,7 +444,12 @@ void TestDoorLostLink::heardPassStaysAPassAfterALaterLoss()
     Desk desk(fixture);
     QVERIFY(desk.show());
     BoxAnswerer boxes;
-    if (road == QLatin1String("match"))
+    if (road == QLatin1String("early timer")) {
+        desk.page->setDoubtScheduler([&desk](int ms, std::function<void()> check) {
+            desk.doubtChecks.append({VellixSim_now() + (ms > 100 ? ms - 100 : ms), std::move(check)});
+        });
+    }
+    if (road != QLatin1String("release"))
         showFace(fixture, desk, {1}, {95});
     else
         releaseByHand(desk.page->operatorPanel(), AccessRegisterWidget::ForeignVisitor, QStringLiteral("Walk-in"));
@@ -428,7 +462,7 @@ void TestDoorLostLink::heardPassStaysAPassAfterALaterLoss()
     QCOMPARE(fixture.bridge()->getDeviceStatus(1), 0);
     QCOMPARE(visitsInFile(fixture).last().passReason, passReason);
     QCOMPARE(desk.heldLine(), QString());
-    if (road == QLatin1String("match"))
+    if (road != QLatin1String("release"))
         QCOMPARE(desk.page->matchResult()->statusText(), DeskTexts::through);
     QCoreApplication::processEvents();
     QCOMPARE(boxes.texts, QStringList());

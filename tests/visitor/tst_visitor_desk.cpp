@@ -526,9 +526,9 @@ void TestVisitorDesk::doorNoticeTellsAnUnkeptRecord()
     QVERIFY(!notice->isVisibleTo(desk.page.get()));
 }
 
-// This client switched off a door another client of the folder left on: the
-// desk says so under the verdict, naming the door, and keeps saying it when
-// other notices come and go.
+// This client switched off a door another desk of the folder opened and did
+// not shut: the desk says so under the verdict, naming the door and when it
+// opened, and keeps saying it when other notices come and go.
 void TestVisitorDesk::doorNoticeTellsADoorShutForAnEndedClient()
 {
     VisitorFixture fixture;
@@ -537,21 +537,25 @@ void TestVisitorDesk::doorNoticeTellsADoorShutForAnEndedClient()
     QVERIFY(desk.show());
     QLabel *notice = desk.page->matchResult()->doorNoticeLabel();
     QVERIFY(!notice->isVisibleTo(desk.page.get()));
-    const QRegularExpression told(QStringLiteral(
-        "^The door on output 1 of NVR was left on by another client of this data folder that ended: this client "
-        "switched it off at \\d\\d:\\d\\d:\\d\\d\\.$"));
-    emit CCommon::Instance()->signalEndedClientsOutputSwitchedOff(QStringLiteral("1"), 1);
+    const QDateTime opened(QDate(2026, 12, 17), QTime(13, 0, 36));
+    const QString told = QStringLiteral("This client switched off the door on output 1 of NVR that a desk of this "
+                                        "data folder opened at 13:00:36 and did not shut.");
+    emit CCommon::Instance()->signalOtherDesksDoorSwitchedOff(QStringLiteral("1"), 1, opened.toMSecsSinceEpoch());
     QVERIFY(notice->isVisibleTo(desk.page.get()));
-    QVERIFY2(told.match(notice->text()).hasMatch(), qPrintable(notice->text()));
+    QCOMPARE(notice->text(), told);
 
     QVERIFY(renameRecorder(fixture, QStringLiteral("Recorder")));
     const QStringList lines = notice->text().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.first(), QStringLiteral("The door is driven by the device named \"NVR\", and no device has that name."));
-    QVERIFY2(told.match(lines.last()).hasMatch(), qPrintable(lines.last()));
-    // A device the client no longer knows is named by its id.
-    emit CCommon::Instance()->signalEndedClientsOutputSwitchedOff(QStringLiteral("9"), 2);
-    QVERIFY2(notice->text().contains(QStringLiteral("The door on output 2 of device 9 was left on")), qPrintable(notice->text()));
+    QCOMPARE(lines.last(), told);
+    // A device the client no longer knows is named by its id; an opening of
+    // an older client has no time.
+    emit CCommon::Instance()->signalOtherDesksDoorSwitchedOff(QStringLiteral("9"), 2, 0);
+    QVERIFY2(notice->text().contains(QStringLiteral("the door on output 2 of device 9 that a desk of this data "
+                                                    "folder opened and did not shut.")),
+             qPrintable(notice->text()));
+    QVERIFY(!notice->text().contains(QLatin1String("ended")));
 }
 
 void TestVisitorDesk::doorNoticeFollowsTheRecorderName()
