@@ -253,7 +253,8 @@ bool SwitchedOnOutputs::transact(const std::function<void(QList<Entry> &)> &deci
     }
     QLockFile lock(m_fileName + QStringLiteral(".lock"));
     lock.setStaleLockTime(kLockStaleMs);
-    if (!lock.tryLock(kLockWaitMs)) {
+    m_lockHeldElsewhere = !lock.tryLock(kLockWaitMs);
+    if (m_lockHeldElsewhere) {
         qCWarning(lcCore) << "the outputs record could not be locked:" << m_fileName << lock.error();
         setKept(false);
         return false;
@@ -318,7 +319,10 @@ qint64 SwitchedOnOutputs::endOfOpening(const Entry &entry) const
 qint64 SwitchedOnOutputs::offTurn(const QString &deviceId, int output, const QString &serial, int connection)
 {
     qint64 waits = 0;
+    // Decided from the record as it is (its write may still fail).
+    bool read = false;
     transact([&](QList<Entry> &others) {
+        read = true;
         const qint64 now = m_now();
         for (const Entry &entry : qAsConst(others)) {
             // A client known to have ended (no lease, or one run out) runs no opening.
@@ -333,8 +337,21 @@ qint64 SwitchedOnOutputs::offTurn(const QString &deviceId, int output, const QSt
         if (device == m_outputs.end() || !device->contains(output))
             return;
         (*device)[output].state = waits > 0 ? int(Owed) : qMax(0, connection);
+        (*device)[output].waitedUnread = false;
     });
-    return waits;
+    auto device = m_outputs.find(deviceId);
+    if (read || !m_lockHeldElsewhere || device == m_outputs.end() || !device->contains(output))
+        return waits;
+    // Another hand held the record past the wait: another client, which may
+    // have begun an opening since this one last read it.
+    // The off waits until any opening begun before now has ended, once;
+    // then it goes unread, as a door left on is worse than one cut short.
+    Own &own = (*device)[output];
+    if (own.waitedUnread)
+        return 0;
+    own.waitedUnread = true;
+    own.state = Owed;
+    return kOpeningMs + kOffMarginMs;
 }
 
 void SwitchedOnOutputs::setKept(bool kept)
@@ -374,12 +391,16 @@ bool SwitchedOnOutputs::switchedOn(const QString &deviceId, const QString &seria
         own = Own();
     own.state = On;
     own.takenOver = false;
+    own.waitedUnread = false;
     // Its own mark in the record: another client tells this opening from the
     // one before by it, and a desk tells the time it began.
     own.opened = qMax(QDateTime::currentMSecsSinceEpoch(), m_lastOpened + 1);
     m_lastOpened = own.opened;
     if (!serial.isEmpty())
         own.serial = serial;
+    // A client that stood still past its lease and opens again runs: its
+    // opening holds the others' offs back from the first moment.
+    renewLease();
     return save();
 }
 

@@ -124,7 +124,8 @@ public:
     // 0: it goes (marked sent on that connection). Otherwise the ms it waits
     // (owed meanwhile): another client's opening there would be cut, until
     // that opening should have ended, by this client's clock from when it
-    // first saw it, whatever that client does.
+    // first saw it, whatever that client does. A record another hand held
+    // past the wait holds the off back once, an opening's time and margin.
     qint64 offTurn(const QString &deviceId, int output, const QString &serial, int connection);
     // A monotonic clock in ms (by default one of its own).
     void setClock(std::function<qint64()> now)
@@ -187,6 +188,8 @@ private:
         QString serial;
         bool takenOver = false;
         qint64 opened = 0;
+        // Its off waited once for openings the record could not tell.
+        bool waitedUnread = false;
     };
     // Removes the marks of clients that ended, their entries taken over.
     void removeEndedMarks();
@@ -233,6 +236,8 @@ private:
     // client, running on, may write them again; one a rare event).
     QSet<QString> m_overdueTaken;
     qint64 m_lastOpened = 0;
+    // The last transaction found the record's lock held past its wait.
+    bool m_lockHeldElsewhere = false;
     // Device id -> output (1-based) -> its state and the device's serial.
     QMap<QString, QMap<int, Own>> m_outputs;
 };

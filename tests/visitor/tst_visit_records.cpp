@@ -288,9 +288,13 @@ void TestVisitRecords::everyExportNamesEveryType_data()
     QTest::newRow("5 blacklist") << 5 << "Blacklist";
     QTest::newRow("6 door kept shut") << 6 << "Door kept shut";
     QTest::newRow("7 door may not have opened") << 7 << "Door may not have opened";
+    // Not a type the page lists (no type chosen: every visit is searched).
+    QTest::newRow("0, the column's default") << 0 << "Unknown";
+    QTest::newRow("9, a type of no name") << 9 << "Unknown";
 }
 
-// The page's Export and "Export all" write the same name for a visit type.
+// The page's Export and "Export all" write the same name for a visit type,
+// one of no name too.
 void TestVisitRecords::everyExportNamesEveryType()
 {
     QFETCH(int, code);
