@@ -743,7 +743,14 @@ private:
         std::set<RecordKey> held;
         for (const RecordAttribute *record : m_rule.windowRecords(id))
             held.insert({record->startTime(), record->endTime()});
+        std::set<RecordKey> whole;
+        for (const RecordAttribute &record : m_asked.at(id).answer)
+            whole.insert({record.startTime(), record.endTime()});
         for (const RecordKey &record : histories.certain(id)) {
+            if (!whole.count(record)) {
+                fail(QStringLiteral("the fixture: every history gives q%1 a record not of its answer").arg(id));
+                return;
+            }
             if (!held.count(record)) {
                 fail(QStringLiteral("rule 2: q%1 dropped a record every history the answers allow gives it").arg(id));
                 return;
@@ -766,6 +773,10 @@ private:
         if (!histories.watches(id))
             return;
         const ChannelHistories::Verdict verdict = histories.verdict(id);
+        if (verdict == ChannelHistories::Verdict::Whole && !agreesWithTruth(id)) {
+            fail(QStringLiteral("the fixture: every history ends q%1 whole, but not with its whole answer").arg(id));
+            return;
+        }
         if (verdict == ChannelHistories::Verdict::Whole) {
             fail(QStringLiteral("rule 1: q%1 %2, though every history the answers allow ends it whole")
                      .arg(id)
@@ -783,6 +794,17 @@ private:
                 return;
             }
         }
+    }
+
+    // The histories agree with what the recorder knows: the records every
+    // one of them gives the query are its whole answer.
+    bool agreesWithTruth(QueryId id)
+    {
+        std::set<RecordKey> whole;
+        for (const RecordAttribute &record : m_asked.at(id).answer)
+            whole.insert({record.startTime(), record.endTime()});
+        const std::vector<RecordKey> given = m_histories[m_asked.at(id).channel].certain(id);
+        return std::set<RecordKey>(given.begin(), given.end()) == whole;
     }
 
     // Windows no longer shown are no longer watched.
