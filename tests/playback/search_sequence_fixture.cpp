@@ -674,10 +674,11 @@ private:
         checkWindows();
         if (!m_failure.isEmpty())
             return;
-        // A window told whole holds its query's whole answer, whoever's end it was.
+        // A window told whole holds its query's whole answer, whoever's end
+        // it was; a given-up one too, its late answer come whole.
         for (QueryId id : answer.alsoWhole) {
             Asked &later = m_asked.at(id);
-            if (later.state != State::Sent) {
+            if (later.state != State::Sent && later.state != State::GivenUp) {
                 fail(QStringLiteral("rule 1: q%1 was told whole though it is %2").arg(id).arg(stateName(later.state)));
                 return;
             }
