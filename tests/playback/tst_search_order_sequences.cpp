@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+#include <ctime>
+
 namespace {
 
 using namespace SearchSequences;
@@ -135,6 +137,8 @@ private:
         }
         for (int window : requests.givenUpWindows)
             posts.givenUp.append(QueryId(window));
+        for (int window : requests.endTakenWindows)
+            posts.givenUpEndTaken.append(QueryId(window));
         return posts;
     }
 
@@ -158,11 +162,22 @@ class TestSearchOrderSequences : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void rulesHoldOnEveryRoad_data();
     void rulesHoldOnEveryRoad();
     void rulesHoldOnRoadsFoundFarther_data();
     void rulesHoldOnRoadsFoundFarther();
 };
+
+void TestSearchOrderSequences::initTestCase()
+{
+    // The local zone read once: unset, the C library reads its file again at
+    // every local time, and the sequences ask for many.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
+}
 
 void TestSearchOrderSequences::rulesHoldOnEveryRoad_data()
 {
