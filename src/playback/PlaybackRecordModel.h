@@ -94,6 +94,9 @@ public:
         QList<int> alsoFilled;
         // Later searches' windows this end leaves whole, whoever's end it was.
         QList<int> alsoWhole;
+        // Later searches' windows this piece leaves complete but maybe
+        // lacking records.
+        QList<int> alsoUntold;
         Requests requests;
     };
 
