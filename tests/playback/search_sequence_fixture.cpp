@@ -650,8 +650,12 @@ private:
         }
         const Answer answer = m_rule.answer(piece.channel, records.data(), int(records.size()), m_nowMs);
         QString whole;
+        for (QueryId id : answer.alsoFilled)
+            whole += QStringLiteral(", q%1 kept some").arg(id);
         for (QueryId id : answer.alsoWhole)
             whole += QStringLiteral(", q%1 told whole").arg(id);
+        for (QueryId id : answer.alsoUntold)
+            whole += QStringLiteral(", q%1 told untold").arg(id);
         log(QStringLiteral("%1 of q%2 ch%3 -> %4%5%6%7%8")
                 .arg(piece.end ? QStringLiteral("end") : QStringLiteral("batch of %1").arg(piece.count))
                 .arg(piece.query)
@@ -690,6 +694,22 @@ private:
                 return;
             }
             later.state = State::ToldWhole;
+        }
+        // A window this piece ends saying it may lack records: the word is
+        // judged as its own untold end's.
+        for (QueryId id : answer.alsoUntold) {
+            Asked &later = m_asked.at(id);
+            if (!waitedFor(later.state)) {
+                fail(QStringLiteral("rule 1: q%1 was told it may lack records though it is %2")
+                         .arg(id)
+                         .arg(stateName(later.state)));
+                return;
+            }
+            checkNoneDropped(id);
+            judgeWord(id, QStringLiteral("was ended by another's end saying it can't be told whole"), true);
+            if (!m_failure.isEmpty())
+                return;
+            later.state = State::Ended;
         }
         if (answer.query != 0 && answer.ended && answer.untold) {
             checkNoneDropped(answer.query);

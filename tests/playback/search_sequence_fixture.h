@@ -103,6 +103,10 @@ struct Answer
     Posts posts;
     // Later queries whose windows this end leaves whole, whoever's end it was.
     QList<QueryId> alsoWhole;
+    // Later queries whose windows this piece ends saying they may lack
+    // records, and those that kept records of this batch.
+    QList<QueryId> alsoUntold;
+    QList<QueryId> alsoFilled;
 };
 
 // The rule for one recorder session, as the page drives it.

@@ -58,6 +58,10 @@ public:
         answer.posts = convert(delivery.requests);
         for (int window : delivery.alsoWhole)
             answer.alsoWhole.append(QueryId(window));
+        for (int window : delivery.alsoUntold)
+            answer.alsoUntold.append(QueryId(window));
+        for (int window : delivery.alsoFilled)
+            answer.alsoFilled.append(QueryId(window));
         return answer;
     }
     Posts cancel(const QList<QueryId> &, qint64 nowMs) override
