@@ -411,14 +411,14 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     if (!ended && records) {
         for (RecorderSearchSession::QueryId later : answer.alsoFor) {
             const int window = m_windowOfQuery.value(qMakePair(deviceId, later));
-            if (window > 0 && m_bindings.contains(window) && keep(window, records, count, Source::Carried) > 0)
+            if (window > 0 && m_bindings.contains(window) && keep(window, records, count, Source::Carried, answer.edgesAsOwn.contains(later)) > 0)
                 delivery.alsoFilled.append(window);
         }
     }
     // Records of an earlier batch that could not be told theirs until now.
     for (const RecorderSearchSession::Answer::Late &late : answer.late) {
         const int window = m_windowOfQuery.value(qMakePair(deviceId, late.query));
-        if (window > 0 && m_bindings.contains(window) && keep(window, late.records, late.count, Source::Carried) > 0
+        if (window > 0 && m_bindings.contains(window) && keep(window, late.records, late.count, Source::Carried, late.edgesAsOwn) > 0
             && !delivery.alsoFilled.contains(window))
             delivery.alsoFilled.append(window);
     }
@@ -448,12 +448,13 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     // A batch whose records were not copied (past the copy limit) adds none:
     // the session tells its query untold.
     if (records)
-        delivery.records = keep(window, records, count, answer.mayBeLater ? Source::Carried : Source::OwnAnswer);
+        delivery.records = keep(window, records, count, answer.mayBeLater ? Source::Carried : Source::OwnAnswer,
+                                answer.edgesAsOwn.contains(answer.query));
     return delivery;
 }
 
 int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count,
-                              Source source)
+                              Source source, bool edgesAsOwn)
 {
     WindowRecords &kept = recordsOf(wndIndex);
     const Binding &binding = m_bindings[wndIndex];
@@ -472,7 +473,7 @@ int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAt
         // Another answer's version of a record over the window's edge may be
         // cut where the window's own answer lists it otherwise: that one's.
         const qint64 recordLast = record.endTime() > record.startTime() ? record.endTime() - 1 : record.startTime();
-        if (source == Source::Carried && (record.startTime() < span.from || recordLast > span.to))
+        if (source == Source::Carried && !edgesAsOwn && (record.startTime() < span.from || recordLast > span.to))
             continue;
         // Each record once, whichever answer brought it; what one answer
         // lists twice is two records (the recorder listed them so).

@@ -86,15 +86,9 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
     std::vector<Step> steps;
     for (size_t j = history.cursor; j < channel.queue.size(); ++j) {
         const Query &query = channel.queue[j];
-        // The recorder passes a query without its end only where it dropped
-        // it (a release) or lost the end of an answer it had begun: one it
-        // did not begin, unreleased, holds every later one behind it.
-        if (j > history.cursor) {
-            const Query &skipped = channel.queue[j - 1];
-            const bool begunThere = j - 1 == history.cursor && history.begun;
-            if (!skipped.released && !begunThere)
-                break;
-        }
+        // The recorder passes a query without its end where it dropped it
+        // (a release) or lost its end: an answer not begun then listed
+        // nothing (pass() rules that out where a record was owed).
         if (!end && records && !allMeet(query.span, records, count))
             continue;
         Step step;
@@ -178,14 +172,17 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
                 history.lacking.push_back(query.id);
             continue;
         }
-        // Its whole answer holds the records of its kind and span known
-        // before it went out.
+        // Its whole answer holds the records of its kind known before it
+        // went out: one passed without a piece listed nothing, so none met
+        // its span. One begun listed those within its span as they were
+        // listed before (one over its edge may come cut to it).
         for (const Known &known : channel.known) {
-            if (strict && known.kind == query.kind && known.learnedAt <= query.order && holds(query.span, known.covers)
-                && !query.marker
-                && (!begun
-                    || (history.listedAll
-                        && std::find(history.listed.begin(), history.listed.end(), known.hash) == history.listed.end())))
+            if (!strict || known.kind != query.kind || known.learnedAt > query.order)
+                continue;
+            if (!begun && query.span.meets(known.covers))
+                return false;
+            if (begun && !query.marker && holds(query.span, known.covers) && history.listedAll
+                && std::find(history.listed.begin(), history.listed.end(), known.hash) == history.listed.end())
                 return false;
         }
         // Its whole answer, begun after they went out, held every record of
@@ -209,16 +206,23 @@ void RecorderSearchSession::give(const Channel &channel, Step &step, const Recor
         if (!shown(window) || (window.id != step.owner && window.kind != step.kind))
             continue;
         // Another answer's version of a record over the window's edge, or
-        // over its own span's, may be cut where the window's own is not.
+        // over its own span's, may be cut where the window's own is not:
+        // not where the recorder lists records whole, or the answer asked
+        // the window's own span.
         const bool own = window.id == step.owner;
+        const bool edgesAsOwn = own || channel.listsWhole
+                                || (window.span.from == step.span.from && window.span.to == step.span.to);
         const bool meets = records ? std::any_of(records, records + count,
                                                  [&](const RecordAttribute &record) {
-                                                     return own ? window.span.meets(record)
-                                                                : within(window.span, record) && within(step.span, record);
+                                                     return edgesAsOwn ? window.span.meets(record)
+                                                                       : within(window.span, record) && within(step.span, record);
                                                  })
                                    : window.span.meets(step.span);
-        if (meets)
+        if (meets) {
             step.given.push_back(window.id);
+            if (edgesAsOwn)
+                step.edgesAsOwn.push_back(window.id);
+        }
     }
 }
 
@@ -242,7 +246,7 @@ void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
             history.withheld.erase(std::remove(history.withheld.begin(), history.withheld.end(), withheld),
                                    history.withheld.end());
         const auto &batch = channel.withheld.at(withheld.second);
-        answer->late.append({withheld.first, batch.first, batch.second});
+        answer->late.append({withheld.first, batch.first, batch.second, channel.listsWhole});
     }
     // Batches no history withholds any more are gone.
     for (auto batch = channel.withheld.begin(); batch != channel.withheld.end();) {
@@ -345,14 +349,23 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     for (bool strict : {true, false}) {
         for (const History &history : of.histories) {
             std::vector<Step> more = stepsOf(of, history, records, count, strict);
-            for (Step &step : more) {
-                if (!end)
-                    give(of, step, records, count);
-            }
             std::move(more.begin(), more.end(), std::back_inserter(steps));
         }
         if (!steps.empty())
             break;
+    }
+    // A record past the span of whatever query it answers: the recorder
+    // does not cut records to the span asked.
+    const auto pastSpan = [records, count](const Step &step) {
+        return std::any_of(records, records + count, [&step](const RecordAttribute &record) {
+            return record.startTime() < step.span.from || record.endTime() > step.span.to;
+        });
+    };
+    if (!end && records && !steps.empty() && std::all_of(steps.begin(), steps.end(), pastSpan))
+        of.listsWhole = true;
+    for (Step &step : steps) {
+        if (!end)
+            give(of, step, records, count);
     }
     // A recorder may list a record twice in one answer, but where the piece
     // may as well be a later answer's, a repeat says it is.
@@ -409,6 +422,8 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         for (QueryId id : kept) {
             if (id != result.query)
                 result.alsoFor.append(id);
+            if (std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); }))
+                result.edgesAsOwn.append(id);
         }
         // Records of one kind whoever's they were: markers may be placed on them.
         const int kind = steps.front().kind;

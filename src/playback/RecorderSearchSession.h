@@ -110,6 +110,11 @@ public:
         // The batch is not `query`'s own in every history: what it lists
         // again may be a later answer's, not a second record of its own.
         bool mayBeLater = false;
+        // Of query and alsoFor, those whose records over the window's edges
+        // are listed as the window's own answer lists them (the recorder
+        // lists records whole, or the answer asked the window's own span):
+        // elsewhere a record over an edge may be cut where its own is not.
+        QList<QueryId> edgesAsOwn;
         // Shown queries this piece leaves whole, and those it leaves complete
         // in every history but maybe lacking records.
         QList<QueryId> wholeAlso;
@@ -121,6 +126,7 @@ public:
             QueryId query = 0;
             std::shared_ptr<const RecordAttribute> records;
             int count = 0;
+            bool edgesAsOwn = false;
         };
         QList<Late> late;
         Posts posts;
@@ -242,6 +248,9 @@ private:
         std::vector<History> histories = std::vector<History>(1);
         std::deque<Known> known;
         std::vector<SearchSpan> triedSpots;
+        // It listed a record past the span of every query it could be
+        // answering: it lists records whole, not cut to the span asked.
+        bool listsWhole = false;
         qint64 lastPieceMs = 0;
         // Copies of the withheld batches, by number.
         std::map<quint64, std::pair<std::shared_ptr<const RecordAttribute>, int>> withheld;
@@ -256,6 +265,8 @@ private:
         SearchSpan span;
         int kind = 0;
         std::vector<QueryId> given;
+        // Of given, those whose records over their edges come as their own answer lists them.
+        std::vector<QueryId> edgesAsOwn;
         // The cursor's answer listed one of its records already.
         bool repeats = false;
     };

@@ -232,8 +232,9 @@ private:
     std::map<int, qint64> m_lastDueOf;
 };
 
-// ToldWhole: its window told whole by an end that holds for it whoever's it
-// was; its own answer may still come and is shown.
+// ToldWhole: its window told by an end that holds for it whoever's it was
+// (whole, or that it may lack records); its own answer may still come and
+// is shown.
 enum class State { Held, Sent, ToldWhole, Ended, Cancelled, GivenUp, Replaced, Dropped };
 
 const char *stateName(State state)
@@ -709,7 +710,7 @@ private:
             judgeWord(id, QStringLiteral("was ended by another's end saying it can't be told whole"), true);
             if (!m_failure.isEmpty())
                 return;
-            later.state = State::Ended;
+            later.state = State::ToldWhole;
         }
         if (answer.query != 0 && answer.ended && answer.untold) {
             checkNoneDropped(answer.query);

@@ -126,7 +126,11 @@ void TestPlaybackRecordModel::answersGoToQueriesInRequestOrder()
     QCOMPARE(model.pendingQueries(), 3);
     const RecordAttribute first = span("2024-05-03 08:00:00", "2024-05-03 09:00:00");
     const RecordAttribute second = span("2024-05-03 10:00:00", "2024-05-03 11:00:00");
-    QCOMPARE(model.deliver(3, 2, &first, 1).wndIndex, 1);
+    // Window 1's answer, or window 2's where the recorder lost the end of
+    // an empty first answer: both windows keep it.
+    const PlaybackRecordModel::Delivery batch = model.deliver(3, 2, &first, 1);
+    QCOMPARE(batch.wndIndex, 0);
+    QCOMPARE(batch.alsoFilled, (QList<int>{1, 2}));
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
     QCOMPARE(end.wndIndex, 1);
     QVERIFY(end.ended);

@@ -234,11 +234,13 @@ void TestRecorderSearchSession::roads_data()
         << "ask 1; batch 1; cancel; ask 1 motion; batch 1; end 1; mark 1; end 1; batch 1; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "mark q3", "send q2", "- batch", "- end", "- batch",
                        "- end", "q2 batch", "q2 end", "release ch1"};
-    // The marker, begun or not, answers before it: the end was not its own.
+    // The batch may be the marker's, its end lost: the end may be the
+    // search's own of an empty answer. Given up, saying its end may have been
+    // taken.
     QTest::newRow("cancelled, the same day, other types, the marker's answer lost: given up")
         << "ask 1; batch 1; cancel; ask 1 motion; batch 1; end 1; time 61000"
         << QStringList{"send q1", "q1 batch", "release ch1", "mark q3", "send q2", "- batch", "- end",
-                       "release ch1", "give up q2"};
+                       "release ch1", "give up q2, its end maybe taken"};
     QTest::newRow("cancelled twice, other types each time: the last marker's answer tells them all")
         << "ask 1; batch 1; cancel; ask 1 motion; cancel; ask 1; batch 1; mark 1; end 1; mark 1; end 1; first 1; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "mark q3", "send q2", "release ch1", "mark q5",
@@ -323,7 +325,7 @@ void TestRecorderSearchSession::roads_data()
         << QStringList{"send q1", "send q2", "release ch1", "give up q1", "release ch2", "give up q2"};
     QTest::newRow("pauses shorter than the give-up time give nothing up")
         << "ask 1; ask 1; time 60000; batch 1; time 60000; end 1; time 60000; end 1"
-        << QStringList{"send q1", "send q2", "q1 batch, also q2", "q1 end, whole q2", "q2 end", "release ch1"};
+        << QStringList{"send q1", "send q2", "- batch, also q1, also q2", "q1 end, whole q2", "q2 end", "release ch1"};
     QTest::newRow("an answer of one channel restarts no other channel's give-up")
         << "ask 1; ask 2; time 60000; batch 1; time 1000; end 1"
         << QStringList{"send q1", "send q2", "q1 batch", "release ch2", "give up q2", "q1 end", "release ch1"};
