@@ -228,9 +228,46 @@ void RecorderSearchSession::give(const Channel &channel, Step &step, const Recor
 
 bool RecorderSearchSession::lacks(const History &history, QueryId window)
 {
-    return has(history.lacking, window)
-           || std::any_of(history.withheld.begin(), history.withheld.end(),
-                          [window](const std::pair<QueryId, quint64> &withheld) { return withheld.first == window; });
+    const auto isWindow = [window](const std::pair<QueryId, quint64> &withheld) { return withheld.first == window; };
+    return has(history.lacking, window) || std::any_of(history.withheld.begin(), history.withheld.end(), isWindow)
+           || std::any_of(history.unsure.begin(), history.unsure.end(), isWindow);
+}
+
+void RecorderSearchSession::noteShown(Channel &channel, QueryId window, const RecordAttribute *records, int count,
+                                      bool edgesAsOwn) const
+{
+    const int index = indexOf(channel, window);
+    if (index < 0 || !records)
+        return;
+    const SearchSpan &span = channel.queue[size_t(index)].span;
+    std::vector<quint64> &shownRecords = channel.shownRecords[window];
+    for (int i = 0; i < count; ++i) {
+        if (edgesAsOwn ? span.meets(records[i]) : within(span, records[i]))
+            shownRecords.push_back(hashOf(records[i]));
+    }
+}
+
+void RecorderSearchSession::forgetShownLacks(Channel &channel) const
+{
+    const auto covered = [&channel, this](const std::pair<QueryId, quint64> &withheld) {
+        const auto batch = channel.withheld.find(withheld.second);
+        const int index = indexOf(channel, withheld.first);
+        if (batch == channel.withheld.end() || index < 0)
+            return false;
+        const SearchSpan &span = channel.queue[size_t(index)].span;
+        const std::vector<quint64> &shownRecords = channel.shownRecords[withheld.first];
+        const RecordAttribute *records = batch->second.first.get();
+        return std::all_of(records, records + batch->second.second, [&](const RecordAttribute &record) {
+            return !span.meets(record)
+                   || std::find(shownRecords.begin(), shownRecords.end(), hashOf(record)) != shownRecords.end();
+        });
+    };
+    for (History &history : channel.histories) {
+        history.withheld.erase(std::remove_if(history.withheld.begin(), history.withheld.end(), covered),
+                               history.withheld.end());
+        history.unsure.erase(std::remove_if(history.unsure.begin(), history.unsure.end(), covered),
+                             history.unsure.end());
+    }
 }
 
 void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
@@ -247,13 +284,15 @@ void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
                                    history.withheld.end());
         const auto &batch = channel.withheld.at(withheld.second);
         answer->late.append({withheld.first, batch.first, batch.second, channel.listsWhole});
+        noteShown(channel, withheld.first, batch.first.get(), batch.second, channel.listsWhole);
     }
     // Batches no history withholds any more are gone.
     for (auto batch = channel.withheld.begin(); batch != channel.withheld.end();) {
         const quint64 number = batch->first;
         const bool held = std::any_of(channel.histories.begin(), channel.histories.end(), [number](const History &history) {
-            return std::any_of(history.withheld.begin(), history.withheld.end(),
-                               [number](const std::pair<QueryId, quint64> &withheld) { return withheld.second == number; });
+            const auto isBatch = [number](const std::pair<QueryId, quint64> &withheld) { return withheld.second == number; };
+            return std::any_of(history.withheld.begin(), history.withheld.end(), isBatch)
+                   || std::any_of(history.unsure.begin(), history.unsure.end(), isBatch);
         });
         batch = held ? std::next(batch) : channel.withheld.erase(batch);
     }
@@ -298,21 +337,27 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
                 same->lacking.push_back(id);
         }
         // A batch only one of them withholds is shown by neither: the window
-        // may lack it.
+        // lacks it unless its records are shown since.
         std::vector<std::pair<QueryId, quint64>> both;
+        const auto addUnsure = [&same](const std::pair<QueryId, quint64> &withheld) {
+            if (std::find(same->unsure.begin(), same->unsure.end(), withheld) == same->unsure.end())
+                same->unsure.push_back(withheld);
+        };
         for (const auto &withheld : same->withheld) {
             const bool inBoth =
                 std::find(history.withheld.begin(), history.withheld.end(), withheld) != history.withheld.end();
             if (inBoth)
                 both.push_back(withheld);
-            else if (!has(same->lacking, withheld.first))
-                same->lacking.push_back(withheld.first);
+            else
+                addUnsure(withheld);
         }
         for (const auto &withheld : history.withheld) {
             const bool inBoth = std::find(both.begin(), both.end(), withheld) != both.end();
-            if (!inBoth && !has(same->lacking, withheld.first))
-                same->lacking.push_back(withheld.first);
+            if (!inBoth)
+                addUnsure(withheld);
         }
+        for (const auto &withheld : history.unsure)
+            addUnsure(withheld);
         same->withheld = both;
     }
     channel.histories = std::move(merged);
@@ -422,8 +467,11 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         for (QueryId id : kept) {
             if (id != result.query)
                 result.alsoFor.append(id);
-            if (std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); }))
+            const bool edgesAsOwn =
+                std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); });
+            if (edgesAsOwn)
                 result.edgesAsOwn.append(id);
+            noteShown(of, id, records, count, edgesAsOwn);
         }
         // Records of one kind whoever's they were: markers may be placed on them.
         const int kind = steps.front().kind;
@@ -446,6 +494,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         next.push_back(step.next);
     merge(of, std::move(next));
     showAgreed(of, &result);
+    forgetShownLacks(of);
     settle(of, steps, end, &result);
     finishStep(nowMs, &result.posts);
     return result;
@@ -895,6 +944,8 @@ void RecorderSearchSession::forgetFinished(Channel &channel)
         ++gone;
     if (gone == 0)
         return;
+    for (size_t k = 0; k < gone; ++k)
+        channel.shownRecords.erase(channel.queue[k].id);
     channel.queue.erase(channel.queue.begin(), channel.queue.begin() + qptrdiff(gone));
     for (History &history : channel.histories)
         history.cursor -= gone;

@@ -231,6 +231,9 @@ private:
         std::vector<QueryId> lacking;
         // Batches given to a window here that it did not show: (window, batch).
         std::vector<std::pair<QueryId, quint64>> withheld;
+        // Batches a history merged into this one gave a window: it lacks
+        // them unless their records were shown since.
+        std::vector<std::pair<QueryId, quint64>> unsure;
     };
     // A record the channel listed, the kind of the query that listed it, and
     // the order of the next query to go out then: those sent since owe it.
@@ -254,6 +257,9 @@ private:
         qint64 lastPieceMs = 0;
         // Copies of the withheld batches, by number.
         std::map<quint64, std::pair<std::shared_ptr<const RecordAttribute>, int>> withheld;
+        // The records each window showed: a batch withheld from it lacks
+        // nothing once they hold its records.
+        std::map<QueryId, std::vector<quint64>> shownRecords;
     };
     // One way a history takes a piece.
     struct Step
@@ -290,6 +296,9 @@ private:
     static bool lacks(const History &history, QueryId window);
     // Withheld batches every history gives a window: shown now.
     void showAgreed(Channel &channel, Answer *answer);
+    void noteShown(Channel &channel, QueryId window, const RecordAttribute *records, int count, bool edgesAsOwn) const;
+    // Withheld batches whose records the window showed since lack nothing.
+    void forgetShownLacks(Channel &channel) const;
     void merge(Channel &channel, std::vector<History> histories);
     void settle(Channel &channel, const std::vector<Step> &steps, bool end, Answer *answer);
     bool disagree(const Channel &channel, size_t index) const;
