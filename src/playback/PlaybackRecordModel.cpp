@@ -472,8 +472,8 @@ int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAt
             continue;
         // Another answer's version of a record over the window's edge may be
         // cut where the window's own answer lists it otherwise: that one's.
-        const qint64 recordLast = record.endTime() > record.startTime() ? record.endTime() - 1 : record.startTime();
-        if (source == Source::Carried && !edgesAsOwn && (record.startTime() < span.from || recordLast > span.to))
+        // (A recorder that cuts records ends them at the span's last second.)
+        if (source == Source::Carried && !edgesAsOwn && (record.startTime() < span.from || record.endTime() > span.to))
             continue;
         // Each record once, whichever answer brought it; what one answer
         // lists twice is two records (the recorder listed them so).

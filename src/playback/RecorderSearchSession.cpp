@@ -39,8 +39,19 @@ bool RecorderSearchSession::holds(const SearchSpan &outer, const SearchSpan &inn
 
 bool RecorderSearchSession::within(const SearchSpan &span, const RecordAttribute &record)
 {
-    const qint64 last = record.endTime() > record.startTime() ? record.endTime() - 1 : record.startTime();
-    return span.from <= record.startTime() && last <= span.to;
+    // A recorder that cuts records to the span asked ends them at its last
+    // second: one ending after that is cut in the window's own answer.
+    return span.from <= record.startTime() && record.endTime() <= span.to;
+}
+
+bool RecorderSearchSession::listedAsOwn(const SearchSpan &window, const SearchSpan &carrier,
+                                        const RecordAttribute &record)
+{
+    // At the carrier's edge it may have been cut: the same only where the
+    // window's edge is that one too.
+    const bool startAsOwn = record.startTime() > carrier.from || carrier.from == window.from;
+    const bool endAsOwn = record.endTime() < carrier.to || carrier.to == window.to;
+    return within(window, record) && startAsOwn && endAsOwn;
 }
 
 bool RecorderSearchSession::allMeet(const SearchSpan &span, const RecordAttribute *records, int count)
@@ -215,7 +226,7 @@ void RecorderSearchSession::give(const Channel &channel, Step &step, const Recor
         const bool meets = records ? std::any_of(records, records + count,
                                                  [&](const RecordAttribute &record) {
                                                      return edgesAsOwn ? window.span.meets(record)
-                                                                       : within(window.span, record) && within(step.span, record);
+                                                                       : listedAsOwn(window.span, step.span, record);
                                                  })
                                    : window.span.meets(step.span);
         if (meets) {

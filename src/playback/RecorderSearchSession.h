@@ -280,6 +280,10 @@ private:
     static bool shown(const Query &query);
     static bool holds(const SearchSpan &outer, const SearchSpan &inner);
     static bool within(const SearchSpan &span, const RecordAttribute &record);
+    // Whether a record another answer, over `carrier`, listed is listed so
+    // by the window's own answer too, whether the recorder cuts records to
+    // the span asked or not.
+    static bool listedAsOwn(const SearchSpan &window, const SearchSpan &carrier, const RecordAttribute &record);
     static bool allMeet(const SearchSpan &span, const RecordAttribute *records, int count);
     static quint64 hashOf(const RecordAttribute &record);
     static bool has(const std::vector<QueryId> &ids, QueryId id);
