@@ -671,10 +671,18 @@ bool RecorderSearchSession::sendMarker(int channelNumber, const Query &forQuery,
         // after them, where the channel most likely recorded; each tried once.
         qint64 first = alsoClear.from;
         qint64 last = alsoClear.to;
+        // Of the types of the oldest answer still due: the one the marker is
+        // to be told from, recorded around its span.
+        int kind = forQuery.kind;
+        bool kindFound = false;
         for (size_t k = 0; k < channel.queue.size(); ++k) {
             if (!over(channel, k)) {
                 first = std::min(first, channel.queue[k].span.from);
                 last = std::max(last, channel.queue[k].span.to);
+                if (!kindFound && !channel.queue[k].marker) {
+                    kind = channel.queue[k].kind;
+                    kindFound = true;
+                }
             }
         }
         for (const Stray &stray : channel.strays) {
@@ -693,7 +701,7 @@ bool RecorderSearchSession::sendMarker(int channelNumber, const Query &forQuery,
                                            });
             if (!found && !tried && spotClear(channel, spot, alsoClear)) {
                 marker.span = spot;
-                marker.kind = channel.known.empty() ? forQuery.kind : channel.known.back().kind;
+                marker.kind = channel.known.empty() ? kind : channel.known.back().kind;
                 channel.triedSpots.push_back(spot);
                 found = true;
             }
