@@ -331,13 +331,12 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
             merged.push_back(std::move(history));
             continue;
         }
-        // One history that allows what either allowed.
-        std::vector<quint64> listed;
-        for (quint64 hash : same->listed) {
-            if (std::find(history.listed.begin(), history.listed.end(), hash) != history.listed.end())
-                listed.push_back(hash);
+        // One history that allows what either allowed: what either listed
+        // may have been listed (a record owed is missed by neither).
+        for (quint64 hash : history.listed) {
+            if (std::find(same->listed.begin(), same->listed.end(), hash) == same->listed.end())
+                same->listed.push_back(hash);
         }
-        same->listed = listed;
         same->listedAll = same->listedAll && history.listedAll;
         same->begunAt = std::min(same->begunAt, history.begunAt);
         same->filled.erase(std::remove_if(same->filled.begin(), same->filled.end(),
