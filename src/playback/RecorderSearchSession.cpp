@@ -449,10 +449,22 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                        kept.end());
         }
         const quint64 batch = m_nextBatch++;
+        // A record over a window's edge that some history does not give as
+        // the window's own answer lists it is not shown: the window lacks it
+        // until it is.
+        const auto edgeWithheld = [&](QueryId id) {
+            if (!records
+                || std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); }))
+                return false;
+            const SearchSpan &span = of.queue[size_t(indexOf(of, id))].span;
+            return std::any_of(records, records + count, [&span](const RecordAttribute &record) {
+                return span.meets(record) && !within(span, record);
+            });
+        };
         for (Step &step : steps) {
             for (QueryId id : step.given) {
                 const int index = indexOf(of, id);
-                if (has(kept, id) || complete(of, step.next, size_t(index)))
+                if ((has(kept, id) && !edgeWithheld(id)) || complete(of, step.next, size_t(index)))
                     continue;
                 if (!records) {
                     if (!has(step.next.lacking, id))
