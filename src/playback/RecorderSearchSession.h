@@ -16,11 +16,18 @@
 // of queries sent (the cursor), whether that answer has begun and what it
 // listed, and which strays may still send. Each piece maps each history to
 // every one it allows: the piece is the cursor query's, a later query's (the
-// ones between lost their end, or were dropped by a release), or a stray's.
+// ones between lost their end, or were dropped by a release; one passed
+// before it began listed nothing, so none of the records known when it went
+// out met its span), or a stray's.
 // Histories that allow nothing are gone. A window is given a batch's records
 // only where every history gives them (its own query's answer, or one of its
 // record types); a history that gave it records it did not show marks it
-// lacking. A window is whole when in every history its answer is complete
+// lacking. A recorder may cut records to the span asked or list them whole:
+// a record over a window's edge that another answer carried is shown only
+// where the window's own answer lists it the same (the channel listed a
+// record past every span it could answer, or that answer asked the window's
+// span); elsewhere the window lacks it until it is shown.
+// A window is whole when in every history its answer is complete
 // (passed with its end or a lost one, or held whole by an answer of its types
 // over its span that began after it went out) and lacks nothing; where all
 // are complete but some lack, it ends saying "may be incomplete".
