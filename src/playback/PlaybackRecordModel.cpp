@@ -195,6 +195,17 @@ PlaybackRecordModel::Binding PlaybackRecordModel::markerBinding(int deviceId,
     // Asked on the held search's channel and stream; bound to no window, so
     // its answer is kept nowhere.
     Binding asked = m_bindings.value(m_windowOfQuery.value(qMakePair(deviceId, marker.forQuery)));
+    // The window it settles may be gone (cancelled, given up and searched
+    // again): any binding of the channel names its stream.
+    if (asked.deviceId != deviceId || asked.channel != marker.channel) {
+        asked = Binding();
+        for (const Binding &binding : m_bindings) {
+            if (binding.deviceId == deviceId && binding.channel == marker.channel)
+                asked = binding;
+        }
+        asked.deviceId = deviceId;
+        asked.channel = marker.channel;
+    }
     asked.wndIndex = 0;
     asked.searchKey.clear();
     asked.searchDone = false;
@@ -400,16 +411,23 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     if (!ended && records) {
         for (RecorderSearchSession::QueryId later : answer.alsoFor) {
             const int window = m_windowOfQuery.value(qMakePair(deviceId, later));
-            if (window > 0 && m_bindings.contains(window) && keep(window, records, count, Source::Carried) > 0)
+            if (window > 0 && m_bindings.contains(window) && keep(window, records, count, Source::Carried, answer.edgesAsOwn.contains(later)) > 0)
                 delivery.alsoFilled.append(window);
         }
     }
-    for (RecorderSearchSession::QueryId later : answer.wholeAlso) {
+    // Records of an earlier batch that could not be told theirs until now.
+    for (const RecorderSearchSession::Answer::Late &late : answer.late) {
+        const int window = m_windowOfQuery.value(qMakePair(deviceId, late.query));
+        if (window > 0 && m_bindings.contains(window) && keep(window, late.records, late.count, Source::Carried, late.edgesAsOwn) > 0
+            && !delivery.alsoFilled.contains(window))
+            delivery.alsoFilled.append(window);
+    }
+    for (RecorderSearchSession::QueryId later : answer.wholeAlso + answer.untoldAlso) {
         const int window = m_windowOfQuery.value(qMakePair(deviceId, later));
         if (window > 0 && m_bindings.contains(window)) {
             m_bindings[window].searchDone = true;
             recordsOf(window);
-            delivery.alsoWhole.append(window);
+            (answer.untoldAlso.contains(later) ? delivery.alsoUntold : delivery.alsoWhole).append(window);
         }
     }
     const QueryKey key = qMakePair(deviceId, answer.query);
@@ -430,12 +448,13 @@ PlaybackRecordModel::Delivery PlaybackRecordModel::deliver(int deviceId, int cha
     // A batch whose records were not copied (past the copy limit) adds none:
     // the session tells its query untold.
     if (records)
-        delivery.records = keep(window, records, count, answer.mayBeLater ? Source::Carried : Source::OwnAnswer);
+        delivery.records = keep(window, records, count, answer.mayBeLater ? Source::Carried : Source::OwnAnswer,
+                                answer.edgesAsOwn.contains(answer.query));
     return delivery;
 }
 
 int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count,
-                              Source source)
+                              Source source, bool edgesAsOwn)
 {
     WindowRecords &kept = recordsOf(wndIndex);
     const Binding &binding = m_bindings[wndIndex];
@@ -450,6 +469,11 @@ int PlaybackRecordModel::keep(int wndIndex, const std::shared_ptr<const RecordAt
         const RecordAttribute &record = *held;
         // Not of this window's query: an older query of the channel still answers.
         if (!span.meets(record))
+            continue;
+        // Another answer's version of a record over the window's edge may be
+        // cut where the window's own answer lists it otherwise: that one's.
+        // (A recorder that cuts records ends them at the span's last second.)
+        if (source == Source::Carried && !edgesAsOwn && (record.startTime() < span.from || record.endTime() > span.to))
             continue;
         // Each record once, whichever answer brought it; what one answer
         // lists twice is two records (the recorder listed them so).

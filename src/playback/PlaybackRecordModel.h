@@ -94,6 +94,9 @@ public:
         QList<int> alsoFilled;
         // Later searches' windows this end leaves whole, whoever's end it was.
         QList<int> alsoWhole;
+        // Later searches' windows this piece leaves complete but maybe
+        // lacking records.
+        QList<int> alsoUntold;
         Requests requests;
     };
 
@@ -194,8 +197,10 @@ private:
     // query's answer (records of the same types meeting its span).
     enum class Source { OwnAnswer, Carried };
     // Keeps the records of the block that meet the window's span, each once
-    // across answers: the number kept.
-    int keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count, Source source);
+    // across answers: the number kept. A carried record over the window's
+    // edge only where it is listed as the window's own answer lists it.
+    int keep(int wndIndex, const std::shared_ptr<const RecordAttribute> &records, int count, Source source,
+             bool edgesAsOwn);
     // Queries that ask the same record types share a number.
     int kindOf(const Binding &binding);
     // The search the page posts for an order marker the session added.

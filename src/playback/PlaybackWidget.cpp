@@ -742,11 +742,16 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
             scheduleRefresh(kRefreshMs);
         return;
     }
+    // Records an earlier batch held back until the answers told whose they were.
+    if (!delivery.alsoFilled.isEmpty())
+        scheduleRefresh(kRefreshMs);
     for (int window : delivery.alsoWhole)
         showEnded(device, window, false);
+    for (int window : delivery.alsoUntold)
+        showEnded(device, window, true);
     if (delivery.wndIndex > 0)
         showEnded(device, delivery.wndIndex, delivery.untold);
-    if (delivery.wndIndex < 1 && delivery.alsoWhole.isEmpty())
+    if (delivery.wndIndex < 1 && delivery.alsoWhole.isEmpty() && delivery.alsoUntold.isEmpty())
         return;
     if (m_records.pendingQueries() == 0) {
         m_busy->stop();

@@ -2,7 +2,16 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
+#include <tuple>
+
+namespace {
+
+constexpr quint64 kNever = std::numeric_limits<quint64>::max();
+// Beyond this many histories a channel forgets which strays are owed where
+// (it takes them as owed everywhere): it allows more, never less.
+constexpr size_t kMostHistories = 64;
+
+} // namespace
 
 void RecorderSearchSession::Posts::append(const Posts &later)
 {
@@ -17,6 +26,49 @@ void RecorderSearchSession::Posts::append(const Posts &later)
 }
 
 RecorderSearchSession::RecorderSearchSession(qint64 giveUpMs) : m_giveUpMs(giveUpMs) {}
+
+bool RecorderSearchSession::shown(const Query &query)
+{
+    return !query.marker && (query.interest == Interest::Wanted || query.interest == Interest::GivenUp);
+}
+
+bool RecorderSearchSession::holds(const SearchSpan &outer, const SearchSpan &inner)
+{
+    return outer.from <= inner.from && outer.to >= inner.to;
+}
+
+bool RecorderSearchSession::within(const SearchSpan &span, const RecordAttribute &record)
+{
+    // A recorder that cuts records to the span asked ends them at its last
+    // second: one ending after that is cut in the window's own answer.
+    return span.from <= record.startTime() && record.endTime() <= span.to;
+}
+
+bool RecorderSearchSession::listedAsOwn(const SearchSpan &window, const SearchSpan &carrier,
+                                        const RecordAttribute &record)
+{
+    // At the carrier's edge it may have been cut: the same only where the
+    // window's edge is that one too.
+    const bool startAsOwn = record.startTime() > carrier.from || carrier.from == window.from;
+    const bool endAsOwn = record.endTime() < carrier.to || carrier.to == window.to;
+    return within(window, record) && startAsOwn && endAsOwn;
+}
+
+bool RecorderSearchSession::allMeet(const SearchSpan &span, const RecordAttribute *records, int count)
+{
+    return std::all_of(records, records + count, [&span](const RecordAttribute &record) { return span.meets(record); });
+}
+
+quint64 RecorderSearchSession::hashOf(const RecordAttribute &record)
+{
+    return (quint64(qHashBits(record.bytes, sizeof(record.bytes), 0x9e3779b9u)) << 32)
+           | qHashBits(record.bytes, sizeof(record.bytes), 0x85ebca6bu);
+}
+
+bool RecorderSearchSession::has(const std::vector<QueryId> &ids, QueryId id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, const SearchSpan &span, qint64 nowMs,
                                                           Posts *posts, int kind)
@@ -36,415 +88,645 @@ RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, const Sea
     return query.id;
 }
 
+// Every way one history takes the piece.
+std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Channel &channel, const History &history,
+                                                                        const RecordAttribute *records,
+                                                                        int count, bool strict) const
+{
+    const bool end = count <= 0;
+    std::vector<Step> steps;
+    for (size_t j = history.cursor; j < channel.queue.size(); ++j) {
+        const Query &query = channel.queue[j];
+        // The recorder passes a query without its end where it dropped it
+        // (a release) or lost its end: an answer not begun then listed
+        // nothing (pass() rules that out where a record was owed).
+        if (!end && records && !allMeet(query.span, records, count))
+            continue;
+        Step step;
+        // A record listed again by an answer the recorder may have dropped is
+        // more likely of an answer after it (see answer()).
+        // Only one the recorder may have dropped: an answer it goes on with
+        // may list a record twice.
+        step.repeats = !end && records && j == history.cursor && history.begun && query.released
+                       && std::any_of(records, records + count, [&history](const RecordAttribute &record) {
+                              return std::find(history.listed.begin(), history.listed.end(), hashOf(record))
+                                     != history.listed.end();
+                          });
+        step.next = history;
+        step.owner = query.id;
+        step.span = query.span;
+        step.kind = query.kind;
+        if (end) {
+            if (!pass(channel, step.next, history.cursor, j + 1, true, strict))
+                continue;
+            step.next.cursor = j + 1;
+            step.next.begun = false;
+            step.next.listed.clear();
+            step.next.listedAll = true;
+        } else {
+            if (j > history.cursor) {
+                if (!pass(channel, step.next, history.cursor, j, false, strict))
+                    continue;
+                step.next.cursor = j;
+                step.next.begun = false;
+                step.next.listed.clear();
+            }
+            if (!step.next.begun) {
+                step.next.begun = true;
+                step.next.begunAt = m_nextOrder;
+                step.next.listedAll = true;
+            }
+            // The first records it listed, enough to tell a repeat or a record
+            // owed; past that it is taken to have listed all it owed.
+            for (int i = 0; records && i < count; ++i) {
+                if (step.next.listed.size() < kKnownKept)
+                    step.next.listed.push_back(hashOf(records[i]));
+                else
+                    step.next.listedAll = false;
+            }
+        }
+        steps.push_back(std::move(step));
+    }
+    for (size_t s = 0; s < channel.strays.size(); ++s) {
+        if (!history.strays[s] || (!end && records && !allMeet(channel.strays[s].span, records, count)))
+            continue;
+        Step step;
+        step.next = history;
+        step.span = channel.strays[s].span;
+        step.kind = channel.strays[s].kind;
+        if (end) {
+            step.next.strays[s] = false;
+            // Its whole answer, begun after they went out, held every record
+            // of the windows of its kind over its span.
+            const Stray &stray = channel.strays[s];
+            for (const Query &window : channel.queue) {
+                if (shown(window) && window.kind == stray.kind && window.order < stray.begunAt
+                    && holds(stray.span, window.span) && !has(step.next.filled, window.id))
+                    step.next.filled.push_back(window.id);
+            }
+        }
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+bool RecorderSearchSession::pass(const Channel &channel, History &history, size_t from, size_t to, bool ownEnd,
+                                 bool strict) const
+{
+    for (size_t k = from; k < to; ++k) {
+        const Query &query = channel.queue[k];
+        const bool begun = k == history.cursor && history.begun;
+        // A query the recorder may have dropped (a release it honoured) may
+        // lack the rest of its answer; any other passed with its whole answer.
+        if (query.released && !(ownEnd && k + 1 == to)) {
+            if (shown(query) && !complete(channel, history, k) && !has(history.lacking, query.id))
+                history.lacking.push_back(query.id);
+            continue;
+        }
+        // Its whole answer holds the records of its kind known before it
+        // went out: one passed without a piece listed nothing, so none met
+        // its span. One begun listed those within its span as they were
+        // listed before (one over its edge may come cut to it).
+        for (const Known &known : channel.known) {
+            if (!strict || known.kind != query.kind || known.learnedAt > query.order)
+                continue;
+            if (!begun && query.span.meets(known.covers))
+                return false;
+            if (begun && !query.marker && holds(query.span, known.covers) && history.listedAll
+                && std::find(history.listed.begin(), history.listed.end(), known.hash) == history.listed.end())
+                return false;
+        }
+        // Its whole answer, begun after they went out, held every record of
+        // the windows of its kind over its span.
+        const quint64 begunAt = begun ? history.begunAt : kNever;
+        for (const Query &window : channel.queue) {
+            if (shown(window) && window.id != query.id && window.kind == query.kind && window.order < begunAt
+                && holds(query.span, window.span) && !has(history.filled, window.id))
+                history.filled.push_back(window.id);
+        }
+    }
+    return true;
+}
+
+void RecorderSearchSession::give(const Channel &channel, Step &step, const RecordAttribute *records, int count) const
+{
+    for (size_t k = 0; k < channel.queue.size(); ++k) {
+        const Query &window = channel.queue[k];
+        // Records of its types meeting its span are its own, whichever
+        // answer carries them (the window keeps each once).
+        if (!shown(window) || (window.id != step.owner && window.kind != step.kind))
+            continue;
+        // Another answer's version of a record over the window's edge, or
+        // over its own span's, may be cut where the window's own is not:
+        // not where the recorder lists records whole, or the answer asked
+        // the window's own span.
+        const bool own = window.id == step.owner;
+        const bool edgesAsOwn = own || channel.listsWhole
+                                || (window.span.from == step.span.from && window.span.to == step.span.to);
+        const bool meets = records ? std::any_of(records, records + count,
+                                                 [&](const RecordAttribute &record) {
+                                                     return edgesAsOwn ? window.span.meets(record)
+                                                                       : listedAsOwn(window.span, step.span, record);
+                                                 })
+                                   : window.span.meets(step.span);
+        if (meets) {
+            step.given.push_back(window.id);
+            if (edgesAsOwn)
+                step.edgesAsOwn.push_back(window.id);
+        }
+    }
+}
+
+bool RecorderSearchSession::lacks(const History &history, QueryId window)
+{
+    const auto isWindow = [window](const std::pair<QueryId, quint64> &withheld) { return withheld.first == window; };
+    return has(history.lacking, window) || std::any_of(history.withheld.begin(), history.withheld.end(), isWindow)
+           || std::any_of(history.unsure.begin(), history.unsure.end(), isWindow);
+}
+
+void RecorderSearchSession::noteShown(Channel &channel, QueryId window, const RecordAttribute *records, int count,
+                                      bool edgesAsOwn) const
+{
+    const int index = indexOf(channel, window);
+    if (index < 0 || !records)
+        return;
+    const SearchSpan &span = channel.queue[size_t(index)].span;
+    std::vector<quint64> &shownRecords = channel.shownRecords[window];
+    for (int i = 0; i < count; ++i) {
+        if (edgesAsOwn ? span.meets(records[i]) : within(span, records[i]))
+            shownRecords.push_back(hashOf(records[i]));
+    }
+}
+
+void RecorderSearchSession::forgetShownLacks(Channel &channel) const
+{
+    const auto covered = [&channel, this](const std::pair<QueryId, quint64> &withheld) {
+        const auto batch = channel.withheld.find(withheld.second);
+        const int index = indexOf(channel, withheld.first);
+        if (batch == channel.withheld.end() || index < 0)
+            return false;
+        const SearchSpan &span = channel.queue[size_t(index)].span;
+        const std::vector<quint64> &shownRecords = channel.shownRecords[withheld.first];
+        const RecordAttribute *records = batch->second.first.get();
+        return std::all_of(records, records + batch->second.second, [&](const RecordAttribute &record) {
+            return !span.meets(record)
+                   || std::find(shownRecords.begin(), shownRecords.end(), hashOf(record)) != shownRecords.end();
+        });
+    };
+    for (History &history : channel.histories) {
+        history.withheld.erase(std::remove_if(history.withheld.begin(), history.withheld.end(), covered),
+                               history.withheld.end());
+        history.unsure.erase(std::remove_if(history.unsure.begin(), history.unsure.end(), covered),
+                             history.unsure.end());
+    }
+}
+
+void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
+{
+    const std::vector<std::pair<QueryId, quint64>> candidates = channel.histories.front().withheld;
+    for (const auto &withheld : candidates) {
+        const bool agreed = std::all_of(channel.histories.begin(), channel.histories.end(), [&](const History &history) {
+            return std::find(history.withheld.begin(), history.withheld.end(), withheld) != history.withheld.end();
+        });
+        if (!agreed)
+            continue;
+        for (History &history : channel.histories)
+            history.withheld.erase(std::remove(history.withheld.begin(), history.withheld.end(), withheld),
+                                   history.withheld.end());
+        const auto &batch = channel.withheld.at(withheld.second);
+        answer->late.append({withheld.first, batch.first, batch.second, channel.listsWhole});
+        noteShown(channel, withheld.first, batch.first.get(), batch.second, channel.listsWhole);
+    }
+    // Batches no history withholds any more are gone.
+    for (auto batch = channel.withheld.begin(); batch != channel.withheld.end();) {
+        const quint64 number = batch->first;
+        const bool held = std::any_of(channel.histories.begin(), channel.histories.end(), [number](const History &history) {
+            const auto isBatch = [number](const std::pair<QueryId, quint64> &withheld) { return withheld.second == number; };
+            return std::any_of(history.withheld.begin(), history.withheld.end(), isBatch)
+                   || std::any_of(history.unsure.begin(), history.unsure.end(), isBatch);
+        });
+        batch = held ? std::next(batch) : channel.withheld.erase(batch);
+    }
+}
+
+bool RecorderSearchSession::complete(const Channel &channel, const History &history, size_t index)
+{
+    return index < history.cursor || has(history.filled, channel.queue[index].id);
+}
+
+void RecorderSearchSession::merge(Channel &channel, std::vector<History> histories)
+{
+    if (histories.size() > kMostHistories) {
+        for (History &history : histories)
+            std::fill(history.strays.begin(), history.strays.end(), true);
+    }
+    const auto key = [](const History &history) {
+        return std::tie(history.cursor, history.begun, history.strays);
+    };
+    std::vector<History> merged;
+    for (History &history : histories) {
+        const auto same = std::find_if(merged.begin(), merged.end(),
+                                       [&](const History &kept) { return key(kept) == key(history); });
+        if (same == merged.end()) {
+            merged.push_back(std::move(history));
+            continue;
+        }
+        // One history that allows what either allowed: what either listed
+        // may have been listed (a record owed is missed by neither).
+        for (quint64 hash : history.listed) {
+            if (std::find(same->listed.begin(), same->listed.end(), hash) == same->listed.end())
+                same->listed.push_back(hash);
+        }
+        same->listedAll = same->listedAll && history.listedAll;
+        same->begunAt = std::min(same->begunAt, history.begunAt);
+        same->filled.erase(std::remove_if(same->filled.begin(), same->filled.end(),
+                                          [&history](QueryId id) { return !has(history.filled, id); }),
+                           same->filled.end());
+        for (QueryId id : history.lacking) {
+            if (!has(same->lacking, id))
+                same->lacking.push_back(id);
+        }
+        // A batch only one of them withholds is shown by neither: the window
+        // lacks it unless its records are shown since.
+        std::vector<std::pair<QueryId, quint64>> both;
+        const auto addUnsure = [&same](const std::pair<QueryId, quint64> &withheld) {
+            if (std::find(same->unsure.begin(), same->unsure.end(), withheld) == same->unsure.end())
+                same->unsure.push_back(withheld);
+        };
+        for (const auto &withheld : same->withheld) {
+            const bool inBoth =
+                std::find(history.withheld.begin(), history.withheld.end(), withheld) != history.withheld.end();
+            if (inBoth)
+                both.push_back(withheld);
+            else
+                addUnsure(withheld);
+        }
+        for (const auto &withheld : history.withheld) {
+            const bool inBoth = std::find(both.begin(), both.end(), withheld) != both.end();
+            if (!inBoth)
+                addUnsure(withheld);
+        }
+        for (const auto &withheld : history.unsure)
+            addUnsure(withheld);
+        same->withheld = both;
+    }
+    channel.histories = std::move(merged);
+    // Strays no history owes any more are gone.
+    for (size_t s = channel.strays.size(); s-- > 0;) {
+        if (std::any_of(channel.histories.begin(), channel.histories.end(),
+                        [s](const History &history) { return history.strays[s]; }))
+            continue;
+        channel.strays.erase(channel.strays.begin() + qptrdiff(s));
+        for (History &history : channel.histories)
+            history.strays.erase(history.strays.begin() + qptrdiff(s));
+    }
+}
+
 RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const RecordAttribute *records, int count,
                                                             qint64 nowMs)
 {
-    const bool end = count <= 0;
-    // Whichever answer lists a record owed, the one that owes it may end now.
-    for (Query &query : m_sent) {
-        if (query.channel != channel || query.owed.empty() || !records)
-            continue;
-        for (int i = 0; i < count; ++i)
-            query.owed.erase(std::remove(query.owed.begin(), query.owed.end(), hashOf(records[i])), query.owed.end());
-    }
     Answer result;
-    if (!end && records) {
-        // The first batch with a record only a marker can list is its
-        // answer: the recorder is past every query ahead of it.
-        Query *reached = nullptr;
-        for (Query *marker = pendingMarker(channel); marker; marker = pendingMarker(channel, marker->order)) {
-            if (std::any_of(records, records + count,
-                            [this, marker](const RecordAttribute &record) { return provesMarker(*marker, record); }))
-                reached = marker;
+    const bool end = count <= 0;
+    Channel &of = m_channels[channel];
+    of.lastPieceMs = nowMs;
+    // The recorder is busy on the channel: none of its queries is given up
+    // meanwhile. Another channel's answers restart nothing.
+    for (size_t k = 0; k < of.queue.size(); ++k) {
+        if (!over(of, k)) {
+            of.queue[k].waitingSinceMs = nowMs;
+            of.queue[k].timedOut = false;
         }
-        if (reached)
-            markerReached(*reached, &result.posts);
     }
-    if (!end) {
-        // A late answer of an ended connection comes in no order with this
-        // one's: a batch that may be its proves nothing of this order.
-        const std::vector<int> endedKinds = endedKindsFor(channel, records, count, nowMs);
-        if (!endedKinds.empty())
-            return batchOfEndedOrNot(channel, records, count, endedKinds, nowMs, result.posts);
-    }
-    if (!end && records)
-        passBefore(channel, records, count, &result.posts);
-    const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
-                                    [channel](const Query &query) { return query.channel == channel && !query.over; });
-    if (owner == m_sent.end()) {
-        if (end) {
-            // No query of this connection is left to end: the end is an ended
-            // one's. Which one's can't be told, so an answer of another
-            // still unfinished may still be under way.
-            endOldestEnded(channel);
+    std::vector<Step> steps;
+    // Where no history allows the piece with every record it owes listed,
+    // a record may have changed since (the recorder's own store): then
+    // without that.
+    for (bool strict : {true, false}) {
+        for (const History &history : of.histories) {
+            std::vector<Step> more = stepsOf(of, history, records, count, strict);
+            std::move(more.begin(), more.end(), std::back_inserter(steps));
         }
+        if (!steps.empty())
+            break;
+    }
+    // A record past the span of whatever query it answers: the recorder
+    // does not cut records to the span asked.
+    const auto pastSpan = [records, count](const Step &step) {
+        return std::any_of(records, records + count, [&step](const RecordAttribute &record) {
+            return record.startTime() < step.span.from || record.endTime() > step.span.to;
+        });
+    };
+    if (!end && records && !steps.empty() && std::all_of(steps.begin(), steps.end(), pastSpan))
+        of.listsWhole = true;
+    for (Step &step : steps) {
+        if (!end)
+            give(of, step, records, count);
+    }
+    // A recorder may list a record twice in one answer, but where the piece
+    // may as well be a later answer's, a repeat says it is.
+    if (std::any_of(steps.begin(), steps.end(), [](const Step &step) { return !step.repeats; }))
+        steps.erase(std::remove_if(steps.begin(), steps.end(), [](const Step &step) { return step.repeats; }),
+                    steps.end());
+    // A piece no history allows (none of ours): dropped.
+    if (steps.empty()) {
         finishStep(nowMs, &result.posts);
         return result;
     }
-    // Beside an ended connection's unfinished query, an end may be its.
-    const bool endMaybeEnded = end && hasUnfinishedEnded(channel);
-    const bool wholeEither = endMaybeEnded && wholeWhoeverEnded(*owner);
-    // Those of its channel sent after it wait their turn: none is given up
-    // while the recorder is busy with one ahead of it. Nothing is promised
-    // between channels: another channel's answer says nothing of this one.
-    for (Query &query : m_sent) {
-        if (query.channel == channel && !query.over && query.order >= owner->order) {
-            query.waitingSinceMs = nowMs;
-            query.timedOut = false;
+    for (const Step &step : steps) {
+        if (!end && step.owner == 0) {
+            for (Stray &stray : of.strays) {
+                if (stray.span.from == step.span.from && stray.span.to == step.span.to && stray.kind == step.kind)
+                    stray.begunAt = std::min(stray.begunAt, m_nextOrder);
+            }
         }
     }
-    // A given-up query's late answer is still shown.
-    if (owner->interest == Interest::Wanted || owner->interest == Interest::GivenUp) {
-        result.query = owner->id;
-        result.ended = end;
-    }
-    // The batch may be that of any query of the channel from its owner on.
     if (!end) {
-        owner->answerBegun = true;
-        for (Query &query : m_sent) {
-            if (query.channel == channel && !query.over && query.order >= owner->order)
-                query.answered = true;
+        // A window shows the records every history gives it; a history that
+        // gave it some it did not show has it lacking them.
+        std::vector<QueryId> kept = records ? steps.front().given : std::vector<QueryId>();
+        for (const Step &step : steps) {
+            kept.erase(std::remove_if(kept.begin(), kept.end(), [&step](QueryId id) { return !has(step.given, id); }),
+                       kept.end());
         }
-    }
-    if (!end && !records) {
-        // Records that could not be kept: the window of whichever query they
-        // belong to lacks them.
-        for (Query &query : m_sent) {
-            if (query.channel == channel && !query.over && query.order >= owner->order) {
-                query.untold = true;
-                query.endSinceUntold = false;
-            }
-        }
-    }
-    if (!end && records) {
-        if (std::any_of(records, records + count,
-                        [&owner](const RecordAttribute &record) { return owner->span.meets(record); })) {
-            // The end taken before was the older query's: what came before it was the older one's too.
-            owner->endMaybeTaken = false;
-            settleUntold(*owner);
-        }
-        // The recorder may be past this query already (it honoured a
-        // release, or its end was lost): the batch may be that of any query
-        // of the channel from here on whose span all its records meet (behind
-        // a marker still to answer too, should its answer never come), but
-        // none behind that marker keeps it.
-        const quint64 limit = candidateLimit(*owner);
-        std::vector<int> kinds;
-        for (const Query &query : m_sent) {
-            if (query.channel == channel && !query.over && query.order >= owner->order
-                && mayBeOf(query.span, records, count))
-                kinds.push_back(query.kind);
-        }
-        result.mayBeLater = std::any_of(m_sent.begin(), m_sent.end(), [channel, &owner, limit, records, count](const Query &later) {
-            return later.channel == channel && !later.over && later.order > owner->order && later.order < limit
-                   && mayBeOf(later.span, records, count);
-        });
-        const bool ofOwnersKind =
-            std::all_of(kinds.begin(), kinds.end(), [&owner](int kind) { return kind == owner->kind; });
-        for (int i = 0; ofOwnersKind && i < count && owner->taken.size() < kTakenKept; ++i) {
-            const qint64 last = records[i].endTime() > records[i].startTime() ? records[i].endTime() - 1
-                                                                               : records[i].startTime();
-            owner->taken.push_back({hashOf(records[i]), SearchSpan{records[i].startTime(), last}});
-            remember(channel, {owner->taken.back().hash, owner->taken.back().covers, owner->kind});
-        }
-        // A later shown query keeps the records that meet its span when
-        // whichever query the batch is of asks its types: they are its own.
-        for (Query &later : m_sent) {
-            if (later.channel != channel || later.over || later.order <= owner->order
-                || (later.interest != Interest::Wanted && later.interest != Interest::GivenUp)
-                || !std::any_of(records, records + count,
-                                [&later](const RecordAttribute &record) { return later.span.meets(record); }))
-                continue;
-            if (later.order >= limit) {
-                // Behind a marker still to answer the batch is kept by none;
-                // should the marker never answer, it may have been this one's.
-                if (mayBeOf(later.span, records, count)) {
-                    later.untold = true;
-                    later.endSinceUntold = false;
-                }
-                // Records of its span it did not keep: should the marker be
-                // passed unanswered, no earlier end tells it whole.
-                later.behindAnAnswer = true;
-                continue;
-            }
-            keepOrMiss(later, records, count, kinds, &result);
-        }
-    }
-    if (end) {
-        // An end after one taken for an older query's: that one was the older's.
-        settleUntold(*owner);
-        result.untold = result.query != 0 && (owner->untold || (endMaybeEnded && !wholeEither));
-        // It may have been a later one's: the recorder may have dropped this
-        // one (a release it honoured) or lost its end. None behind a marker
-        // is told whole by it: the marker's answer comes first.
-        const quint64 limit = candidateLimit(*owner);
-        for (Query &later : m_sent) {
-            if (later.channel != channel || later.over || later.order <= owner->order)
-                continue;
-            if (later.order < limit && !later.toldWhole && endHoldsFor(*owner, later) && endedHold(later)) {
-                later.toldWhole = true;
-                result.wholeAlso.append(later.id);
-            }
-            // Its own answer lists the records it owes before its end: this
-            // end is not its own.
-            if (later.owed.empty())
-                later.endMaybeTaken = true;
-            later.endSinceUntold = later.untold;
-        }
-        // Whoever's end it was, the answer after it begins with the next
-        // batch. Not so an ended connection's: its answers come in no order
-        // with this one's, so one it had begun may still be under way.
-        const bool ownerAnswered = owner->answered;
-        for (Query &query : m_sent) {
-            if (query.channel == channel)
-                query.answered = false;
-        }
-        for (Query &ended : m_ended) {
-            if (ended.channel == channel)
-                ended.waitingSinceMs = nowMs;
-        }
-        // A marker that ends unseen (nothing recorded there) is told like
-        // any query: an end after it is the next one's, else it waits.
-        owner->over = true;
-        if (endMaybeEnded) {
-            // The end may have been the ended query's: the owner's own rest
-            // may still come, told from later answers as an ended query's is.
-            // One end is owed between the two: an end taken for either
-            // finishes both.
-            Query rest = *owner;
-            rest.over = false;
-            const auto oldest = std::find_if(m_ended.begin(), m_ended.end(), [channel](const Query &ended) {
-                return ended.channel == channel && !ended.over;
+        const quint64 batch = m_nextBatch++;
+        // A record over a window's edge that some history does not give as
+        // the window's own answer lists it is not shown: the window lacks it
+        // until it is.
+        const auto edgeWithheld = [&](QueryId id) {
+            if (!records
+                || std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); }))
+                return false;
+            const SearchSpan &span = of.queue[size_t(indexOf(of, id))].span;
+            return std::any_of(records, records + count, [&span](const RecordAttribute &record) {
+                return span.meets(record) && !within(span, record);
             });
-            rest.endGroup = oldest != m_ended.end() ? oldest->endGroup : m_nextEndGroup++;
-            rest.interest = Interest::Abandoned;
-            // Were the end the ended query's, the owner's begun answer goes on.
-            rest.answered = ownerAnswered;
-            rest.waitingSinceMs = nowMs;
-            m_ended.push_back(rest);
-        }
-    }
-    finishStep(nowMs, &result.posts);
-    return result;
-}
-
-bool RecorderSearchSession::endHoldsFor(const Query &owner, const Query &later) const
-{
-    if (later.interest != Interest::Wanted || later.untold || later.behindAnAnswer || !later.owed.empty())
-        return false;
-    // Whichever of the queries from the owner up to it the end was, that
-    // one's whole answer came after it went out and held all of its records.
-    return std::all_of(m_sent.begin(), m_sent.end(), [&owner, &later](const Query &query) {
-        return query.channel != owner.channel || query.over || query.order < owner.order
-               || query.order >= later.order
-               || (query.kind == later.kind && query.span.from <= later.span.from && query.span.to >= later.span.to);
-    });
-}
-
-void RecorderSearchSession::settleUntold(Query &query)
-{
-    // The recorder went on after that end: it was the older query's, and so
-    // were the records before it.
-    if (query.endSinceUntold)
-        query.untold = false;
-    query.endSinceUntold = false;
-}
-
-void RecorderSearchSession::passBefore(int channel, const RecordAttribute *records, int count, Posts *posts)
-{
-    quint64 reached = 0;
-    for (int i = 0; i < count; ++i) {
-        for (const Query &query : m_sent) {
-            if (query.channel == channel && !query.over && query.span.meets(records[i])) {
-                reached = std::max(reached, query.order);
-                break;
-            }
-        }
-    }
-    // A recorder lists each record once in one answer: a record that a query
-    // whose end may never come took already is of an answer after it. Only
-    // where its end is unsure: there a lost end would be told no other way.
-    quint64 repeated = 0;
-    for (const Query &query : m_sent) {
-        if (query.channel != channel || query.over || query.taken.empty() || !(endUnsure(query) || query.timedOut))
-            continue;
-        for (int i = 0; i < count; ++i) {
-            const quint64 hash = hashOf(records[i]);
-            if (std::any_of(query.taken.begin(), query.taken.end(),
-                            [hash](const Taken &taken) { return taken.hash == hash; })) {
-                repeated = std::max(repeated, query.order);
-                break;
-            }
-        }
-    }
-    for (Query &query : m_sent) {
-        if (query.channel == channel && !query.over && (query.order < reached || query.order <= repeated))
-            finish(query, posts);
-    }
-}
-
-bool RecorderSearchSession::mayBeOf(const SearchSpan &span, const RecordAttribute *records, int count)
-{
-    return std::all_of(records, records + count, [&span](const RecordAttribute &record) { return span.meets(record); });
-}
-
-quint64 RecorderSearchSession::hashOf(const RecordAttribute &record)
-{
-    return (quint64(qHashBits(record.bytes, sizeof(record.bytes), 0x9e3779b9u)) << 32)
-           | qHashBits(record.bytes, sizeof(record.bytes), 0x85ebca6bu);
-}
-
-bool RecorderSearchSession::endedHold(const Query &later) const
-{
-    return std::all_of(m_ended.begin(), m_ended.end(), [&later](const Query &ended) {
-        return ended.channel != later.channel || ended.over
-               || (ended.kind == later.kind && ended.span.from <= later.span.from && ended.span.to >= later.span.to);
-    });
-}
-
-void RecorderSearchSession::endOldestEnded(int channel)
-{
-    std::vector<quint64> groups;
-    for (const Query &ended : m_ended) {
-        if (ended.channel == channel && !ended.over
-            && std::find(groups.begin(), groups.end(), ended.endGroup) == groups.end())
-            groups.push_back(ended.endGroup);
-    }
-    if (groups.empty())
-        return;
-    int owed = 0;
-    for (quint64 group : groups) {
-        const int groupOwes = m_endsOwedByGroup.take(group);
-        owed += groupOwes > 0 ? groupOwes : 1;
-    }
-    // Several groups: the end may have been any one's, so none is taken as
-    // over; together they owe one end fewer.
-    const quint64 merged = groups.size() == 1 ? groups.front() : m_nextEndGroup++;
-    if (--owed > 0) {
-        m_endsOwedByGroup.insert(merged, owed);
-        for (Query &ended : m_ended) {
-            if (std::find(groups.begin(), groups.end(), ended.endGroup) != groups.end())
-                ended.endGroup = merged;
-        }
-        return;
-    }
-    for (Query &ended : m_ended) {
-        if (std::find(groups.begin(), groups.end(), ended.endGroup) != groups.end())
-            ended.over = true;
-    }
-}
-
-bool RecorderSearchSession::hasUnfinishedEnded(int channel) const
-{
-    return std::any_of(m_ended.begin(), m_ended.end(),
-                       [channel](const Query &ended) { return ended.channel == channel && !ended.over; });
-}
-
-std::vector<int> RecorderSearchSession::endedKindsFor(int channel, const RecordAttribute *records, int count,
-                                                      qint64 nowMs)
-{
-    std::vector<int> kinds;
-    for (Query &ended : m_ended) {
-        // Records that could not be kept may be anyone's.
-        if (ended.channel != channel || ended.over || (records && !mayBeOf(ended.span, records, count)))
-            continue;
-        // Nor is a batch its answer that lists again a record it took.
-        if (records && !ended.taken.empty()
-            && std::any_of(records, records + count, [&ended](const RecordAttribute &record) {
-                   const quint64 hash = hashOf(record);
-                   return std::any_of(ended.taken.begin(), ended.taken.end(),
-                                      [hash](const Taken &taken) { return taken.hash == hash; });
-               }))
-            continue;
-        kinds.push_back(ended.kind);
-        ended.answered = true;
-        ended.waitingSinceMs = nowMs;
-    }
-    return kinds;
-}
-
-RecorderSearchSession::Answer RecorderSearchSession::batchOfEndedOrNot(int channel, const RecordAttribute *records,
-                                                                       int count, const std::vector<int> &endedKinds,
-                                                                       qint64 nowMs, const Posts &earlier)
-{
-    Answer result;
-    result.posts = earlier;
-    std::vector<int> kinds = endedKinds;
-    const auto owner = std::find_if(m_sent.begin(), m_sent.end(),
-                                    [channel](const Query &query) { return query.channel == channel && !query.over; });
-    if (owner != m_sent.end()) {
-        const quint64 limit = candidateLimit(*owner);
-        for (Query &query : m_sent) {
-            if (query.channel != channel || query.over || query.order < owner->order)
-                continue;
-            // It may be this one's answer: none is given up while the recorder is busy.
-            query.waitingSinceMs = nowMs;
-            query.timedOut = false;
-            // Nothing is a later query's before the marker ahead of it
-            // answered; should it never answer, it may have been.
-            if (query.order >= limit && query.order > owner->order) {
-                if ((!records || mayBeOf(query.span, records, count))
-                    && (query.interest == Interest::Wanted || query.interest == Interest::GivenUp)) {
-                    query.untold = true;
-                    query.endSinceUntold = false;
+        };
+        for (Step &step : steps) {
+            for (QueryId id : step.given) {
+                const int index = indexOf(of, id);
+                if ((has(kept, id) && !edgeWithheld(id)) || complete(of, step.next, size_t(index)))
+                    continue;
+                if (!records) {
+                    if (!has(step.next.lacking, id))
+                        step.next.lacking.push_back(id);
+                    continue;
                 }
-                if (!records || std::any_of(records, records + count,
-                                            [&query](const RecordAttribute &record) { return query.span.meets(record); }))
-                    query.behindAnAnswer = true;
-                continue;
+                step.next.withheld.push_back({id, batch});
+                if (of.withheld.count(batch) == 0) {
+                    std::shared_ptr<RecordAttribute> copy(new RecordAttribute[size_t(count)],
+                                                          std::default_delete<RecordAttribute[]>());
+                    std::copy(records, records + count, copy.get());
+                    of.withheld[batch] = {std::move(copy), count};
+                }
             }
-            query.answered = true;
-            if (records && mayBeOf(query.span, records, count))
-                kinds.push_back(query.kind);
         }
-        // Kept only where whoever's they are, they are its own: by their
-        // kind and span. Else its answer can't be told whole.
-        for (Query &query : m_sent) {
-            if (query.channel != channel || query.over || query.order < owner->order
-                || (query.order >= limit && query.order > owner->order)
-                || (query.interest != Interest::Wanted && query.interest != Interest::GivenUp))
-                continue;
-            if (!records) {
-                query.untold = true;
-                query.endSinceUntold = false;
-                continue;
+        const QueryId owner = steps.front().owner;
+        const bool oneOwner = std::all_of(steps.begin(), steps.end(),
+                                          [owner](const Step &step) { return step.owner == owner; });
+        if (oneOwner && owner != 0 && (has(kept, owner) || (!records && shown(of.queue[size_t(indexOf(of, owner))]))))
+            result.query = owner;
+        result.mayBeLater = !oneOwner;
+        for (QueryId id : kept) {
+            if (id != result.query)
+                result.alsoFor.append(id);
+            const bool edgesAsOwn =
+                std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); });
+            if (edgesAsOwn)
+                result.edgesAsOwn.append(id);
+            noteShown(of, id, records, count, edgesAsOwn);
+        }
+        // Records of one kind whoever's they were: markers may be placed on them.
+        const int kind = steps.front().kind;
+        if (records && std::all_of(steps.begin(), steps.end(), [kind](const Step &step) { return step.kind == kind; })) {
+            for (int i = 0; i < count; ++i) {
+                const quint64 hash = hashOf(records[i]);
+                of.known.erase(std::remove_if(of.known.begin(), of.known.end(),
+                                              [hash](const Known &known) { return known.hash == hash; }),
+                               of.known.end());
+                const qint64 last = records[i].endTime() > records[i].startTime() ? records[i].endTime() - 1
+                                                                                   : records[i].startTime();
+                of.known.push_back({hash, SearchSpan{records[i].startTime(), last}, kind, m_nextOrder});
+                if (of.known.size() > kKnownKept)
+                    of.known.pop_front();
             }
-            if (!std::any_of(records, records + count,
-                             [&query](const RecordAttribute &record) { return query.span.meets(record); }))
-                continue;
-            keepOrMiss(query, records, count, kinds, &result);
         }
     }
+    std::vector<History> next;
+    for (Step &step : steps)
+        next.push_back(step.next);
+    merge(of, std::move(next));
+    showAgreed(of, &result);
+    forgetShownLacks(of);
+    settle(of, steps, end, &result);
     finishStep(nowMs, &result.posts);
     return result;
 }
 
-void RecorderSearchSession::keepOrMiss(Query &later, const RecordAttribute *records, int count,
-                                      const std::vector<int> &kinds, Answer *answer)
+void RecorderSearchSession::settle(Channel &channel, const std::vector<Step> &steps, bool end, Answer *answer)
 {
-    // Whichever query the batch is of asks its types: the records are its own.
-    if (!kinds.empty() && std::all_of(kinds.begin(), kinds.end(), [&later](int kind) { return kind == later.kind; })) {
-        answer->alsoFor.append(later.id);
-        return;
+    for (size_t k = 0; k < channel.queue.size(); ++k) {
+        Query &window = channel.queue[k];
+        if (!shown(window))
+            continue;
+        // Its own end in some history: told with it (what may still come of
+        // its answer adds nothing: it is complete in every history).
+        const bool ownEnd = end && std::any_of(steps.begin(), steps.end(), [&window](const Step &step) {
+                                return step.owner == window.id;
+                            });
+        if (window.word == Word::Whole) {
+            // Its own end after it was told whole by another's.
+            if (ownEnd && answer->query == 0 && over(channel, k)) {
+                answer->query = window.id;
+                answer->ended = true;
+            }
+            continue;
+        }
+        if (window.word != Word::None)
+            continue;
+        const bool allComplete = std::all_of(channel.histories.begin(), channel.histories.end(),
+                                             [&](const History &history) { return complete(channel, history, k); });
+        if (!allComplete)
+            continue;
+        const bool lacking = std::any_of(channel.histories.begin(), channel.histories.end(),
+                                         [&window](const History &history) { return lacks(history, window.id); });
+        window.word = lacking ? Word::Untold : Word::Whole;
+        if (ownEnd && answer->query == 0) {
+            answer->query = window.id;
+            answer->ended = true;
+            answer->untold = lacking;
+        } else if (window.interest != Interest::Wanted) {
+            // A given-up window is told only by its own late end.
+            window.word = Word::None;
+        } else if (lacking) {
+            answer->untoldAlso.append(window.id);
+        } else {
+            answer->wholeAlso.append(window.id);
+        }
     }
-    // A batch with a record outside its span is not its answer.
-    if (mayBeOf(later.span, records, count)) {
-        later.untold = true;
-        later.endSinceUntold = false;
-    }
-    // Records of its span it did not keep: no earlier end tells it whole.
-    later.behindAnAnswer = true;
 }
 
-bool RecorderSearchSession::wholeWhoeverEnded(const Query &owner) const
+bool RecorderSearchSession::disagree(const Channel &channel, size_t index) const
 {
-    // Whether the end was the ended query's or the owner's, the answer since
-    // the channel's last end was a whole one of the owner's records, where
-    // every unfinished ended query asks its kind over a span that holds its
-    // own, and none had sent a part of that answer before the owner went
-    // out.
-    return owner.interest == Interest::Wanted && !owner.untold && !owner.behindAnAnswer && owner.owed.empty()
-           && endedHold(owner);
+    const auto done = [&](const History &history) { return complete(channel, history, index); };
+    return std::any_of(channel.histories.begin(), channel.histories.end(), done)
+           && !std::all_of(channel.histories.begin(), channel.histories.end(), done);
+}
+
+bool RecorderSearchSession::mayFallSilent(const Channel &channel) const
+{
+    // Where every query left is released, the recorder may have nothing more
+    // to say: no later piece would settle the histories.
+    return std::any_of(channel.histories.begin(), channel.histories.end(), [&channel](const History &history) {
+        for (size_t k = history.cursor; k < channel.queue.size(); ++k) {
+            if (!channel.queue[k].released && !channel.queue[k].timedOut)
+                return false;
+        }
+        return true;
+    });
+}
+
+bool RecorderSearchSession::over(const Channel &channel, size_t index) const
+{
+    return std::all_of(channel.histories.begin(), channel.histories.end(),
+                       [index](const History &history) { return history.cursor > index; });
+}
+
+int RecorderSearchSession::indexOf(const Channel &channel, QueryId query) const
+{
+    for (size_t k = 0; k < channel.queue.size(); ++k) {
+        if (channel.queue[k].id == query)
+            return int(k);
+    }
+    return -1;
+}
+
+const RecorderSearchSession::Query *RecorderSearchSession::find(QueryId query) const
+{
+    for (const auto &channel : m_channels) {
+        const int index = indexOf(channel.second, query);
+        if (index >= 0)
+            return &channel.second.queue[size_t(index)];
+    }
+    return nullptr;
+}
+
+RecorderSearchSession::Query *RecorderSearchSession::find(QueryId query)
+{
+    return const_cast<Query *>(static_cast<const RecorderSearchSession *>(this)->find(query));
+}
+
+void RecorderSearchSession::send(Query query, qint64 nowMs)
+{
+    query.waitingSinceMs = nowMs;
+    query.order = m_nextOrder++;
+    m_channels[query.channel].queue.push_back(query);
+}
+
+bool RecorderSearchSession::conflicts(const Channel &channel, const Query &held, bool *onlyGivenUp) const
+{
+    // The answers ahead of a marker still to answer are told from the later
+    // ones by the marker's answer.
+    size_t start = 0;
+    for (size_t k = 0; k < channel.queue.size(); ++k) {
+        if (channel.queue[k].marker && !over(channel, k) && !channel.queue[k].timedOut)
+            start = k + 1;
+    }
+    bool any = false;
+    *onlyGivenUp = true;
+    for (size_t k = start; k < channel.queue.size(); ++k) {
+        const Query &older = channel.queue[k];
+        // One of its kind over a span that holds its own lists its records:
+        // whoever's they are, they are its own.
+        // One not released answers to its end before the held one begins.
+        if (over(channel, k) || !older.span.meets(held.span) || (!older.released && !older.timedOut)
+            || (older.kind == held.kind && holds(older.span, held.span)))
+            continue;
+        any = true;
+        *onlyGivenUp = *onlyGivenUp && older.timedOut;
+    }
+    return any;
+}
+
+bool RecorderSearchSession::spotClear(const Channel &channel, const SearchSpan &spot, const SearchSpan &alsoClear) const
+{
+    if (alsoClear.meets(spot))
+        return false;
+    for (size_t k = 0; k < channel.queue.size(); ++k) {
+        if (!over(channel, k) && channel.queue[k].span.meets(spot))
+            return false;
+    }
+    return std::none_of(channel.strays.begin(), channel.strays.end(),
+                        [&spot](const Stray &stray) { return stray.span.meets(spot); });
+}
+
+bool RecorderSearchSession::sendMarker(int channelNumber, const Query &forQuery, const SearchSpan &alsoClear,
+                                       qint64 nowMs, Posts *posts)
+{
+    Channel &channel = m_channels[channelNumber];
+    Query marker;
+    marker.marker = true;
+    marker.channel = channelNumber;
+    bool found = false;
+    // Two seconds from the start of a record the channel listed, clear of
+    // every span still due: a record there can only be the marker's answer,
+    // however the recorder cuts records to the asked span.
+    for (auto known = channel.known.rbegin(); known != channel.known.rend() && !found; ++known) {
+        if (known->covers.from < std::numeric_limits<qint64>::max() - 1 && spotClear(channel, known->covers, alsoClear)) {
+            marker.span = SearchSpan{known->covers.from, known->covers.from + 1};
+            marker.kind = known->kind;
+            found = true;
+        }
+    }
+    if (!found) {
+        // None known there: a moment before the spans still due, else one
+        // after them, where the channel most likely recorded; each tried once.
+        qint64 first = alsoClear.from;
+        qint64 last = alsoClear.to;
+        // Of the types of the oldest answer still due: the one the marker is
+        // to be told from, recorded around its span.
+        int kind = forQuery.kind;
+        bool kindFound = false;
+        for (size_t k = 0; k < channel.queue.size(); ++k) {
+            if (!over(channel, k)) {
+                first = std::min(first, channel.queue[k].span.from);
+                last = std::max(last, channel.queue[k].span.to);
+                if (!kindFound && !channel.queue[k].marker) {
+                    kind = channel.queue[k].kind;
+                    kindFound = true;
+                }
+            }
+        }
+        for (const Stray &stray : channel.strays) {
+            first = std::min(first, stray.span.from);
+            last = std::max(last, stray.span.to);
+        }
+        std::vector<SearchSpan> spots;
+        if (first > std::numeric_limits<qint64>::min() + kFallbackMarkerLeadS)
+            spots.push_back({first - kFallbackMarkerLeadS, first - kFallbackMarkerLeadS + 1});
+        if (last < std::numeric_limits<qint64>::max() - kFallbackMarkerLeadS - 1)
+            spots.push_back({last + kFallbackMarkerLeadS, last + kFallbackMarkerLeadS + 1});
+        for (const SearchSpan &spot : spots) {
+            const bool tried = std::any_of(channel.triedSpots.begin(), channel.triedSpots.end(),
+                                           [&spot](const SearchSpan &span) {
+                                               return span.from == spot.from && span.to == spot.to;
+                                           });
+            if (!found && !tried && spotClear(channel, spot, alsoClear)) {
+                marker.span = spot;
+                marker.kind = channel.known.empty() ? kind : channel.known.back().kind;
+                channel.triedSpots.push_back(spot);
+                found = true;
+            }
+        }
+    }
+    if (!found)
+        return false;
+    marker.id = m_nextId++;
+    // Answered to its end into nothing, released then.
+    marker.interest = Interest::Replaced;
+    send(marker, nowMs);
+    posts->searches.append(marker.id);
+    posts->markers.append({marker.id, forQuery.id, channelNumber, marker.span, marker.kind});
+    return true;
 }
 
 RecorderSearchSession::Posts RecorderSearchSession::cancel(const QList<QueryId> &queries, qint64 nowMs)
@@ -452,15 +734,15 @@ RecorderSearchSession::Posts RecorderSearchSession::cancel(const QList<QueryId> 
     for (QueryId id : queries) {
         m_held.erase(std::remove_if(m_held.begin(), m_held.end(), [id](const Query &query) { return query.id == id; }),
                      m_held.end());
-        Query *query = findSent(id);
+        Query *query = find(id);
         if (!query || query->interest != Interest::Wanted)
             continue;
         query->interest = Interest::Abandoned;
         // Its release covers the channel's older queries: replaced ones still
         // answering go with it.
-        for (Query &older : m_sent) {
-            if (older.order < query->order && older.channel == query->channel
-                && older.interest == Interest::Replaced)
+        // So do the markers that were to settle its window.
+        for (Query &older : m_channels[query->channel].queue) {
+            if ((older.order < query->order || older.marker) && older.interest == Interest::Replaced)
                 older.interest = Interest::Abandoned;
         }
     }
@@ -472,11 +754,62 @@ RecorderSearchSession::Posts RecorderSearchSession::cancel(const QList<QueryId> 
 RecorderSearchSession::Posts RecorderSearchSession::replaceAll(qint64 nowMs)
 {
     m_held.clear();
-    for (Query &query : m_sent) {
-        if (query.interest == Interest::Wanted)
-            query.interest = Interest::Replaced;
-        else if (query.interest == Interest::GivenUp)
-            query.interest = Interest::Abandoned;
+    for (auto &channel : m_channels) {
+        for (Query &query : channel.second.queue) {
+            if (query.interest == Interest::Wanted)
+                query.interest = Interest::Replaced;
+            else if (query.interest == Interest::GivenUp)
+                query.interest = Interest::Abandoned;
+        }
+    }
+    Posts posts;
+    finishStep(nowMs, &posts);
+    return posts;
+}
+
+RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QList<QueryId> &sentOnIt, qint64 nowMs)
+{
+    for (auto &entry : m_channels) {
+        Channel &channel = entry.second;
+        std::vector<size_t> ended;
+        for (size_t k = 0; k < channel.queue.size(); ++k) {
+            if (sentOnIt.contains(channel.queue[k].id))
+                ended.push_back(k);
+        }
+        if (ended.empty())
+            continue;
+        // Each unfinished one becomes a stray where a history has not passed it.
+        std::vector<bool> unfinished;
+        for (size_t k = 0; k < channel.queue.size(); ++k)
+            unfinished.push_back(!over(channel, k));
+        for (size_t k : ended) {
+            if (!unfinished[k])
+                continue;
+            const bool begun = std::any_of(channel.histories.begin(), channel.histories.end(),
+                                           [k](const History &history) { return history.cursor == k && history.begun; });
+            channel.strays.push_back({channel.queue[k].span, channel.queue[k].kind, begun ? 0 : kNever});
+        }
+        for (History &history : channel.histories) {
+            size_t kept = 0;
+            size_t cursor = 0;
+            for (size_t k = 0; k < channel.queue.size(); ++k) {
+                const bool isEnded = std::find(ended.begin(), ended.end(), k) != ended.end();
+                if (isEnded && unfinished[k])
+                    history.strays.push_back(history.cursor <= k);
+                if (!isEnded && k < history.cursor)
+                    ++cursor;
+                kept += isEnded ? 0 : 1;
+            }
+            const bool cursorKept = history.cursor < channel.queue.size()
+                                    && std::find(ended.begin(), ended.end(), history.cursor) == ended.end();
+            history.begun = history.begun && cursorKept;
+            if (!history.begun)
+                history.listed.clear();
+            history.cursor = std::min(cursor, kept);
+        }
+        for (size_t k = ended.size(); k-- > 0;)
+            channel.queue.erase(channel.queue.begin() + qptrdiff(ended[k]));
+        merge(channel, channel.histories);
     }
     Posts posts;
     finishStep(nowMs, &posts);
@@ -493,36 +826,164 @@ RecorderSearchSession::Posts RecorderSearchSession::advance(qint64 nowMs)
 
 void RecorderSearchSession::giveUpOverdue(qint64 nowMs, Posts *posts)
 {
-    // An ended connection's query may answer at any delay: only an end
-    // taken for it finishes it.
-    m_ended.erase(std::remove_if(m_ended.begin(), m_ended.end(), [](const Query &ended) { return ended.over; }),
-                  m_ended.end());
-    for (Query &query : m_sent) {
-        if (query.over || query.timedOut || nowMs - query.waitingSinceMs < m_giveUpMs)
-            continue;
-        // Nothing proves it over: a late answer still goes to it.
-        query.timedOut = true;
-        stopWaitingFor(query, posts);
+    for (auto &channel : m_channels) {
+        for (size_t k = 0; k < channel.second.queue.size(); ++k) {
+            const Query &query = channel.second.queue[k];
+            if (over(channel.second, k) || query.timedOut || nowMs - query.waitingSinceMs < m_giveUpMs)
+                continue;
+            stopWaitingFor(channel.second, k, posts);
+        }
     }
 }
 
-bool RecorderSearchSession::mayReleaseFromElsewhere(int channel) const
+void RecorderSearchSession::stopWaitingFor(Channel &channel, size_t index, Posts *posts)
+{
+    Query &query = channel.queue[index];
+    // Nothing proves it over: a late answer still goes to it.
+    query.timedOut = true;
+    if (query.interest == Interest::Replaced) {
+        query.interest = Interest::Abandoned;
+    } else if (query.interest == Interest::Wanted) {
+        query.interest = Interest::GivenUp;
+        // A window already told waits for nothing: only its late answer is still kept.
+        if (query.word != Word::None)
+            return;
+        posts->givenUp.append(query.id);
+        const bool lacking = std::any_of(channel.histories.begin(), channel.histories.end(),
+                                         [&query](const History &history) { return lacks(history, query.id); });
+        if (lacking || disagree(channel, index))
+            posts->givenUpEndTaken.append(query.id);
+    }
+}
+
+bool RecorderSearchSession::toBeAnsweredWhole(const Query &query) const
+{
+    return !query.timedOut && (query.interest == Interest::Wanted || query.interest == Interest::Replaced);
+}
+
+bool RecorderSearchSession::mayReleaseFromElsewhere(int channelNumber) const
 {
     // A replaced query is answered to its end too: a release now would cut it off with no end.
-    return std::none_of(m_sent.begin(), m_sent.end(), [this, channel](const Query &query) {
-        return query.channel == channel && !query.over && toBeAnsweredWhole(query);
-    });
+    const auto channel = m_channels.find(channelNumber);
+    if (channel == m_channels.end())
+        return true;
+    for (size_t k = 0; k < channel->second.queue.size(); ++k) {
+        if (!over(channel->second, k) && toBeAnsweredWhole(channel->second.queue[k]))
+            return false;
+    }
+    return true;
 }
 
 void RecorderSearchSession::releasedFromElsewhere(int channel)
 {
     release(channel);
-    forgetFinished();
+    forgetFinished(m_channels[channel]);
+}
+
+void RecorderSearchSession::releaseIfDue(int channelNumber, Posts *posts)
+{
+    Channel &channel = m_channels[channelNumber];
+    bool unreleased = false;
+    bool allOver = true;
+    for (size_t k = 0; k < channel.queue.size(); ++k) {
+        const Query &query = channel.queue[k];
+        const bool isOver = over(channel, k);
+        allOver = allOver && isOver;
+        if (query.released)
+            continue;
+        // Its end comes, and its release then: a release now would cut it
+        // short on a recorder that honours it.
+        if (!isOver && toBeAnsweredWhole(query))
+            return;
+        unreleased = true;
+    }
+    if (!unreleased)
+        return;
+    // A held query of the channel goes out now: its own release covers these.
+    if (allOver && std::any_of(m_held.begin(), m_held.end(),
+                               [channelNumber](const Query &query) { return query.channel == channelNumber; }))
+        return;
+    release(channelNumber);
+    if (!posts->releases.contains(channelNumber))
+        posts->releases.append(channelNumber);
+}
+
+void RecorderSearchSession::release(int channel)
+{
+    for (Query &query : m_channels[channel].queue)
+        query.released = true;
+}
+
+void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
+{
+    // A marker is answered to its end only while a window of its channel is
+    // still to be told: else the release may cut it short.
+    for (auto &channel : m_channels) {
+        const bool needed = std::any_of(channel.second.queue.begin(), channel.second.queue.end(), [](const Query &query) {
+            return query.interest == Interest::Wanted && query.word == Word::None;
+        });
+        for (Query &marker : channel.second.queue) {
+            if (marker.marker && !needed && marker.interest == Interest::Replaced)
+                marker.interest = Interest::Abandoned;
+        }
+    }
+    for (auto &channel : m_channels)
+        releaseIfDue(channel.first, posts);
+    for (auto held = m_held.begin(); held != m_held.end();) {
+        bool onlyGivenUp = false;
+        const bool goes = !conflicts(m_channels[held->channel], *held, &onlyGivenUp)
+                          || sendMarker(held->channel, *held, held->span, nowMs, posts) || onlyGivenUp;
+        if (!goes) {
+            ++held;
+            continue;
+        }
+        send(*held, nowMs);
+        posts->searches.append(held->id);
+        held = m_held.erase(held);
+    }
+    // Histories that disagree whether a window is complete, on a channel
+    // gone quiet: a marker after it settles them, unless one is on its way.
+    for (auto &entry : m_channels) {
+        Channel &channel = entry.second;
+        for (size_t k = channel.queue.size(); k-- > 0;) {
+            const Query &window = channel.queue[k];
+            if (window.marker || window.interest != Interest::Wanted || window.word != Word::None
+                || !disagree(channel, k) || !mayFallSilent(channel)
+                || nowMs - channel.lastPieceMs < kQuietBeforeMarkerMs)
+                continue;
+            bool pending = false;
+            for (size_t later = k + 1; later < channel.queue.size(); ++later) {
+                const Query &marker = channel.queue[later];
+                pending = pending || (marker.marker && !over(channel, later) && !marker.timedOut);
+            }
+            if (!pending) {
+                const Query copy = window;
+                sendMarker(entry.first, copy, SearchSpan{copy.span.from, copy.span.from}, nowMs, posts);
+            }
+            break;
+        }
+        forgetFinished(channel);
+    }
+}
+
+void RecorderSearchSession::forgetFinished(Channel &channel)
+{
+    // Those every history passed, released: nothing of them is to come.
+    size_t gone = 0;
+    while (gone < channel.queue.size() && over(channel, gone) && channel.queue[gone].released)
+        ++gone;
+    if (gone == 0)
+        return;
+    for (size_t k = 0; k < gone; ++k)
+        channel.shownRecords.erase(channel.queue[k].id);
+    channel.queue.erase(channel.queue.begin(), channel.queue.begin() + qptrdiff(gone));
+    for (History &history : channel.histories)
+        history.cursor -= gone;
 }
 
 bool RecorderSearchSession::knows(QueryId query) const
 {
-    return isHeld(query) || findSent(query);
+    return isHeld(query) || find(query);
 }
 
 bool RecorderSearchSession::isHeld(QueryId query) const
@@ -532,31 +993,43 @@ bool RecorderSearchSession::isHeld(QueryId query) const
 
 bool RecorderSearchSession::isAnswering(QueryId query) const
 {
-    const Query *sent = findSent(query);
-    return sent && sent->interest == Interest::Wanted && !sent->over && !sent->toldWhole;
+    const Query *sent = find(query);
+    return sent && sent->interest == Interest::Wanted && sent->word == Word::None;
 }
 
 bool RecorderSearchSession::isToldWhole(QueryId query) const
 {
-    const Query *sent = findSent(query);
-    return sent && sent->interest == Interest::Wanted && !sent->over && sent->toldWhole;
+    const Query *sent = find(query);
+    return sent && sent->interest == Interest::Wanted && sent->word == Word::Whole
+           && !over(m_channels.at(sent->channel), size_t(indexOf(m_channels.at(sent->channel), query)));
 }
 
 bool RecorderSearchSession::endUncertain(QueryId query) const
 {
-    const Query *sent = findSent(query);
-    if (!sent || sent->interest != Interest::Wanted || sent->over || sent->toldWhole)
+    const Query *sent = find(query);
+    if (!sent || sent->interest != Interest::Wanted || sent->word != Word::None)
         return false;
-    return sent->endMaybeTaken || hasUnfinishedEnded(sent->channel)
-           || std::any_of(m_sent.begin(), m_sent.end(), [sent](const Query &older) {
-                  return older.channel == sent->channel && older.order < sent->order && endUnsure(older) && !older.over;
+    // Where it is not complete, an end may be another's: one still ahead of
+    // it, or an ended connection's.
+    const Channel &channel = m_channels.at(sent->channel);
+    const size_t index = size_t(indexOf(channel, query));
+    return disagree(channel, index)
+           || std::any_of(channel.histories.begin(), channel.histories.end(), [&](const History &history) {
+                  return !complete(channel, history, index)
+                         && (history.cursor < index
+                             || std::find(history.strays.begin(), history.strays.end(), true) != history.strays.end());
               });
 }
 
 bool RecorderSearchSession::isUntold(QueryId query) const
 {
-    const Query *sent = findSent(query);
-    return sent && sent->untold;
+    const Query *sent = find(query);
+    if (!sent)
+        return false;
+    const Channel &channel = m_channels.at(sent->channel);
+    return sent->word == Word::Untold
+           || std::any_of(channel.histories.begin(), channel.histories.end(),
+                          [query](const History &history) { return lacks(history, query); });
 }
 
 bool RecorderSearchSession::hasHeldQueries() const
@@ -567,331 +1040,21 @@ bool RecorderSearchSession::hasHeldQueries() const
 bool RecorderSearchSession::isIdle() const
 {
     // A query that went unanswered its give-up time waits for nothing more.
-    return m_held.empty() && std::all_of(m_sent.begin(), m_sent.end(), [](const Query &query) {
-               return query.released && query.timedOut;
+    return m_held.empty() && std::all_of(m_channels.begin(), m_channels.end(), [](const auto &channel) {
+               return std::all_of(channel.second.queue.begin(), channel.second.queue.end(),
+                                  [](const Query &query) { return query.released && query.timedOut; });
            });
 }
 
-RecorderSearchSession::Query *RecorderSearchSession::findSent(QueryId query)
+std::vector<RecorderSearchSession::HistoryView> RecorderSearchSession::histories(int channelNumber) const
 {
-    const auto found = std::find_if(m_sent.begin(), m_sent.end(), [query](const Query &sent) { return sent.id == query; });
-    return found == m_sent.end() ? nullptr : &*found;
-}
-
-const RecorderSearchSession::Query *RecorderSearchSession::findSent(QueryId query) const
-{
-    const auto found = std::find_if(m_sent.begin(), m_sent.end(), [query](const Query &sent) { return sent.id == query; });
-    return found == m_sent.end() ? nullptr : &*found;
-}
-
-void RecorderSearchSession::send(Query query, qint64 nowMs)
-{
-    const auto answering = [&query](const Query &older) {
-        return older.channel == query.channel && !older.over && older.answered && older.span.meets(query.span);
-    };
-    query.behindAnAnswer = std::any_of(m_sent.begin(), m_sent.end(), answering)
-                           || std::any_of(m_ended.begin(), m_ended.end(), answering);
-    // Records of its kind and span that an older query of the channel took
-    // are its own too: its answer lists them before its end.
-    for (const Query &older : m_sent) {
-        if (older.channel != query.channel || older.over || older.kind != query.kind)
-            continue;
-        for (const Taken &taken : older.taken) {
-            if (query.span.meets(taken.covers) && query.owed.size() < kTakenKept)
-                query.owed.push_back(taken.hash);
-        }
+    std::vector<HistoryView> views;
+    const auto channel = m_channels.find(channelNumber);
+    if (channel == m_channels.end())
+        return views;
+    for (const History &history : channel->second.histories) {
+        views.push_back({int(history.cursor), history.begun,
+                         int(std::count(history.strays.begin(), history.strays.end(), true))});
     }
-    query.waitingSinceMs = nowMs;
-    query.order = m_nextOrder++;
-    m_sent.push_back(query);
-}
-
-bool RecorderSearchSession::mustWait(int channel, const SearchSpan &span, int kind, bool *onlyGivenUp) const
-{
-    // Behind a query whose end is unsure, an end may be anyone's: from there
-    // on, records that meet the span could be taken for another's.
-    bool uncertain = false;
-    bool waits = false;
-    *onlyGivenUp = true;
-    // The answers ahead of a marker not over are told from the later ones
-    // by the marker's answer.
-    quint64 markerOrder = 0;
-    for (const Query &query : m_sent) {
-        if (query.channel == channel && query.marker && !query.over)
-            markerOrder = query.order;
-    }
-    for (const Query &query : m_sent) {
-        if (query.channel != channel || query.over || query.order < markerOrder)
-            continue;
-        uncertain = uncertain || endUnsure(query);
-        // One of its kind over a span that holds its own answers its records
-        // too: they are told by what it took before and by the end.
-        const bool sameRecords = query.kind == kind && query.span.from <= span.from && query.span.to >= span.to;
-        if (uncertain && query.span.meets(span) && !sameRecords) {
-            waits = true;
-            *onlyGivenUp = *onlyGivenUp && query.timedOut;
-        }
-    }
-    return waits;
-}
-
-bool RecorderSearchSession::endUnsure(const Query &query)
-{
-    return query.released || query.endMaybeTaken;
-}
-
-bool RecorderSearchSession::toBeAnsweredWhole(const Query &query) const
-{
-    return !query.timedOut && (query.interest == Interest::Wanted || query.interest == Interest::Replaced);
-}
-
-void RecorderSearchSession::finish(Query &query, Posts *posts)
-{
-    query.over = true;
-    stopWaitingFor(query, posts);
-}
-
-void RecorderSearchSession::stopWaitingFor(Query &query, Posts *posts)
-{
-    if (query.interest == Interest::Replaced) {
-        query.interest = Interest::Abandoned;
-    } else if (query.interest == Interest::Wanted) {
-        query.interest = Interest::GivenUp;
-        // A window already told whole waits for nothing: only its late answer is still kept.
-        if (query.toldWhole)
-            return;
-        posts->givenUp.append(query.id);
-        if (query.endMaybeTaken || query.untold)
-            posts->givenUpEndTaken.append(query.id);
-    }
-}
-
-void RecorderSearchSession::releaseIfDue(int channel, Posts *posts)
-{
-    bool unreleased = false;
-    bool allOver = true;
-    for (const Query &query : m_sent) {
-        if (query.channel != channel)
-            continue;
-        allOver = allOver && query.over;
-        if (query.released)
-            continue;
-        // Its end comes, and its release then: a release now would cut it
-        // short on a recorder that honours it.
-        if (!query.over && toBeAnsweredWhole(query))
-            return;
-        unreleased = true;
-    }
-    if (!unreleased)
-        return;
-    // A held query of the channel goes out now: its own release covers these.
-    const bool heldGoesOut = allOver && std::any_of(m_held.begin(), m_held.end(), [channel](const Query &query) {
-                                 return query.channel == channel;
-                             });
-    if (heldGoesOut)
-        return;
-    release(channel);
-    if (!posts->releases.contains(channel))
-        posts->releases.append(channel);
-}
-
-void RecorderSearchSession::release(int channel)
-{
-    for (Query &query : m_sent) {
-        if (query.channel == channel)
-            query.released = true;
-    }
-}
-
-void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
-{
-    QList<int> channels;
-    for (const Query &query : m_sent) {
-        if (!query.released && !channels.contains(query.channel))
-            channels.append(query.channel);
-    }
-    for (int channel : channels)
-        releaseIfDue(channel, posts);
-    for (auto held = m_held.begin(); held != m_held.end();) {
-        // Those that had their time stay unended: a late answer of theirs is
-        // told from the new query's by its records and its end, as behind any
-        // query whose end is unsure.
-        bool onlyGivenUp = false;
-        if (mustWait(held->channel, held->span, held->kind, &onlyGivenUp) && !onlyGivenUp
-            && (!sendMarker(*held, nowMs, posts) || (mustWait(held->channel, held->span, held->kind, &onlyGivenUp) && !onlyGivenUp))) {
-            ++held;
-            continue;
-        }
-        send(*held, nowMs);
-        posts->searches.append(held->id);
-        held = m_held.erase(held);
-    }
-    forgetFinished();
-}
-
-void RecorderSearchSession::forgetFinished()
-{
-    m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(),
-                                [](const Query &query) { return query.over && query.released; }),
-                 m_sent.end());
-}
-
-RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QList<QueryId> &sentOnIt, qint64 nowMs)
-{
-    // A reply may come after its connection ended: its unfinished queries,
-    // begun or not, may still be answered, in no order with the next
-    // connection's. Shown no more, and no release is due on it.
-    for (const Query &query : m_sent) {
-        if (!sentOnIt.contains(query.id) || query.over)
-            continue;
-        Query ended = query;
-        ended.endGroup = m_nextEndGroup++;
-        ended.interest = Interest::Abandoned;
-        ended.waitingSinceMs = nowMs;
-        m_ended.push_back(ended);
-    }
-    m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(),
-                                [&sentOnIt](const Query &query) { return sentOnIt.contains(query.id); }),
-                 m_sent.end());
-    Posts posts;
-    finishStep(nowMs, &posts);
-    return posts;
-}
-
-void RecorderSearchSession::remember(int channel, const Known &known)
-{
-    std::deque<Known> &records = m_known[channel];
-    records.erase(std::remove_if(records.begin(), records.end(),
-                                 [&known](const Known &record) { return record.hash == known.hash; }),
-                  records.end());
-    records.push_back(known);
-    if (records.size() > kTakenKept)
-        records.pop_front();
-}
-
-bool RecorderSearchSession::meetsAnyDue(int channel, const SearchSpan &span) const
-{
-    const auto meets = [channel, &span](const Query &query) {
-        return query.channel == channel && !query.over && query.span.meets(span);
-    };
-    return std::any_of(m_sent.begin(), m_sent.end(), meets) || std::any_of(m_ended.begin(), m_ended.end(), meets);
-}
-
-bool RecorderSearchSession::sendMarker(const Query &held, qint64 nowMs, Posts *posts)
-{
-    const int channel = held.channel;
-    const Query *last = nullptr;
-    for (const Query &query : m_sent) {
-        if (query.channel == channel && !query.over)
-            last = &query;
-    }
-    // One marker after the last query still due tells them all.
-    if (!last || last->marker)
-        return false;
-    // Two seconds from its start (a recorder may take the end as open),
-    // clear of every span still due and of the held one's: a record there
-    // that meets none of them can only be the marker's, however the recorder
-    // cuts records to the asked span.
-    const auto clear = [this, channel, &held](qint64 from) {
-        const SearchSpan span{from, from + 1};
-        return !held.span.meets(span) && !meetsAnyDue(channel, span);
-    };
-    Query marker;
-    marker.marker = true;
-    marker.channel = channel;
-    bool found = false;
-    const auto known = m_known.find(channel);
-    if (known != m_known.end()) {
-        for (auto record = known->second.rbegin(); record != known->second.rend() && !found; ++record) {
-            if (record->covers.from < std::numeric_limits<qint64>::max() - 1 && clear(record->covers.from)) {
-                marker.span = SearchSpan{record->covers.from, record->covers.from + 1};
-                marker.kind = record->kind;
-                found = true;
-            }
-        }
-    }
-    if (!found) {
-        // No record known there: a moment before every span still due, where
-        // the channel most likely recorded too. Should it hold nothing, the
-        // marker tells nothing and the doubt stays.
-        qint64 first = held.span.from;
-        int kind = held.kind;
-        for (const Query &query : m_sent) {
-            if (query.channel == channel && !query.over && query.span.from <= first) {
-                first = query.span.from;
-                kind = query.kind;
-            }
-        }
-        for (const Query &ended : m_ended) {
-            if (ended.channel == channel && !ended.over)
-                first = std::min(first, ended.span.from);
-        }
-        if (first < std::numeric_limits<qint64>::min() + kFallbackMarkerLeadS || !clear(first - kFallbackMarkerLeadS))
-            return false;
-        marker.span = SearchSpan{first - kFallbackMarkerLeadS, first - kFallbackMarkerLeadS + 1};
-        marker.kind = kind;
-    }
-    marker.id = m_nextId++;
-    // Answered to its end into nothing, released then.
-    marker.interest = Interest::Replaced;
-    send(marker, nowMs);
-    Query &sent = m_sent.back();
-    sent.owed.clear();
-    sent.behindAnAnswer = false;
-    posts->searches.append(sent.id);
-    posts->markers.append({sent.id, held.id, sent.span, sent.kind});
-    return true;
-}
-
-RecorderSearchSession::Query *RecorderSearchSession::pendingMarker(int channel, quint64 after)
-{
-    for (Query &query : m_sent) {
-        if (query.channel == channel && query.marker && !query.over && !query.markerSeen && query.order > after)
-            return &query;
-    }
-    return nullptr;
-}
-
-bool RecorderSearchSession::provesMarker(const Query &marker, const RecordAttribute &record) const
-{
-    if (!marker.span.meets(record))
-        return false;
-    const auto apart = [&marker, &record](const Query &query) {
-        return query.channel != marker.channel || query.over || query.id == marker.id || !query.span.meets(record);
-    };
-    return std::all_of(m_sent.begin(), m_sent.end(), apart) && std::all_of(m_ended.begin(), m_ended.end(), apart);
-}
-
-void RecorderSearchSession::markerReached(Query &marker, Posts *posts)
-{
-    marker.markerSeen = true;
-    marker.endMaybeTaken = false;
-    const bool endedUnfinished = hasUnfinishedEnded(marker.channel);
-    for (Query &query : m_sent) {
-        if (query.channel != marker.channel || query.over)
-            continue;
-        if (query.order < marker.order) {
-            finish(query, posts);
-            continue;
-        }
-        if (query.order == marker.order)
-            continue;
-        // What came before was of the queries ahead: their ends and records
-        // were none of these.
-        query.endMaybeTaken = false;
-        query.behindAnAnswer = false;
-        query.answered = false;
-        if (!endedUnfinished) {
-            query.untold = false;
-            query.endSinceUntold = false;
-        }
-    }
-}
-
-quint64 RecorderSearchSession::candidateLimit(const Query &owner)
-{
-    if (owner.marker && owner.markerSeen)
-        return owner.order;
-    const Query *marker = pendingMarker(owner.channel, owner.order);
-    return marker ? marker->order : std::numeric_limits<quint64>::max();
+    return views;
 }

@@ -1,4 +1,5 @@
 #include "search_sequence_fixture.h"
+#include "search_histories_fixture.h"
 
 #include <QDateTime>
 
@@ -50,7 +51,7 @@ struct Shape
     // A pause of pauseMs after batch pauseAfter (none when pauseMs is 0).
     int pauseAfter = 0;
     qint64 pauseMs = 0;
-    bool answers = true;
+    // On a live connection a recorder may lose an end, not a whole answer.
     bool losesEnd = false;
 };
 
@@ -82,8 +83,6 @@ public:
 
     void search(QueryId query, int channel, const Shape &shape, qint64 nowMs)
     {
-        if (!shape.answers)
-            return;
         const qint64 earliest = nowMs + shape.firstAnswerMs;
         qint64 &lastDue = m_channels == Channels::Mixed ? m_lastDueOf[channel] : m_lastDueMs;
         qint64 due = std::max(earliest, lastDue);
@@ -139,18 +138,29 @@ public:
     }
 
     // The connection went. What it still had to send is lost, or comes
-    // late (lateMs from now on), in its own order but in none with the next
+    // late (within lateMs from now on): each query's answer in its own
+    // order, but the queries' answers mixed, and in no order with the next
     // connection's answers.
-    void drop(qint64 nowMs, qint64 lateMs)
+    void drop(qint64 nowMs, qint64 lateMs, std::mt19937_64 &random)
     {
-        for (Piece piece : m_pending) {
+        std::map<QueryId, std::vector<Piece>> byQuery;
+        for (const Piece &piece : m_pending)
+            byQuery[piece.query].push_back(piece);
+        for (auto &answer : byQuery) {
             if (lateMs < 0)
                 break;
-            piece.late = true;
-            piece.dueMs = std::max(piece.dueMs, nowMs) + lateMs;
-            const auto after = std::upper_bound(m_late.begin(), m_late.end(), piece.dueMs,
-                                                [](qint64 due, const Piece &queued) { return due < queued.dueMs; });
-            m_late.insert(after, piece);
+            std::vector<qint64> dues;
+            for (size_t i = 0; i < answer.second.size(); ++i)
+                dues.push_back(nowMs + std::uniform_int_distribution<qint64>(0, lateMs)(random));
+            std::sort(dues.begin(), dues.end());
+            for (size_t i = 0; i < answer.second.size(); ++i) {
+                Piece piece = answer.second.at(i);
+                piece.late = true;
+                piece.dueMs = dues.at(i);
+                const auto after = std::upper_bound(m_late.begin(), m_late.end(), piece.dueMs,
+                                                    [](qint64 due, const Piece &queued) { return due < queued.dueMs; });
+                m_late.insert(after, piece);
+            }
         }
         m_pending.clear();
         m_lastDueMs = nowMs;
@@ -222,8 +232,9 @@ private:
     std::map<int, qint64> m_lastDueOf;
 };
 
-// ToldWhole: its window told whole by an end that holds for it whoever's it
-// was; its own answer may still come and is shown.
+// ToldWhole: its window told by an end that holds for it whoever's it was
+// (whole, or that it may lack records); its own answer may still come and
+// is shown.
 enum class State { Held, Sent, ToldWhole, Ended, Cancelled, GivenUp, Replaced, Dropped };
 
 const char *stateName(State state)
@@ -285,8 +296,12 @@ public:
     {
         m_channels = int(pick(1, 4));
         for (int channel = 1; channel <= m_channels; ++channel) {
+            // A channel that records sparsely (motion only, say), from a
+            // midnight among the searched days on: its first recorded day.
+            const bool sparse = chance(30);
+            const qint64 firstDay = kFirstDay + qint64(pick(0, 2)) * kDay;
             for (int kind = 0; kind < kKinds; ++kind)
-                m_library[{channel, kind}] = recordings();
+                m_library[{channel, kind}] = sparse ? sparseRecordings(firstDay) : recordings();
             if (m_kind == Recorder::MixedKinds)
                 m_recorder.setKindOf(channel, Recorder(pick(0, 2)));
         }
@@ -392,10 +407,23 @@ private:
         return made;
     }
 
+    // A few short recordings a day from the first recorded day on, the
+    // first of them now and then at its midnight.
+    std::vector<RecordAttribute> sparseRecordings(qint64 firstDay)
+    {
+        std::vector<RecordAttribute> made;
+        qint64 at = firstDay + (chance(50) ? 0 : qint64(pick(0, 40000)));
+        while (at < kFirstDay + (kSearchedDays + 1) * kDay) {
+            const qint64 length = qint64(pick(30, 600));
+            made.push_back(RecordAttribute::forRange(at, at + length));
+            at += length + qint64(pick(3 * 3600, 14 * 3600));
+        }
+        return made;
+    }
+
     Shape randomShape(int records)
     {
         Shape shape;
-        shape.answers = !chance(3);
         shape.losesEnd = chance(4);
         // The library picks the batch size: up to 40 records, down to one.
         const int most = chance(25) ? 1 : int(pick(2, 40));
@@ -409,7 +437,11 @@ private:
             shape.firstAnswerMs = qint64(pick(kGiveUpMs + 1000, 2 * kGiveUpMs));
         else if (chance(10))
             shape.firstAnswerMs = qint64(pick(1000, 60000));
-        if (chance(20)) {
+        if (chance(6)) {
+            // Stalled after its first batch, up to past the give-up.
+            shape.pauseAfter = 0;
+            shape.pauseMs = qint64(pick(15000, 70000));
+        } else if (chance(20)) {
             shape.pauseAfter = int(pick(0, quint64(shape.batches.size())));
             shape.pauseMs = qint64(pick(300, 5000));
         }
@@ -419,8 +451,6 @@ private:
     QString describe(const Asked &query) const
     {
         const Shape &shape = query.shape;
-        if (!shape.answers)
-            return QStringLiteral("unanswered");
         return QStringLiteral("%1 records in %2 batches%3, first answer after %4 ms%5")
             .arg(query.answer.size())
             .arg(shape.batches.size())
@@ -550,7 +580,9 @@ private:
             const qint64 lateMs = chance(50) ? qint64(pick(0, 30000)) : -1;
             if (lateMs >= 0)
                 log(QStringLiteral("what the connection still had to send comes %1 ms late").arg(lateMs));
-            m_recorder.drop(m_nowMs, lateMs);
+            m_recorder.drop(m_nowMs, lateMs, m_random);
+            for (int channel = 1; channel <= m_channels; ++channel)
+                m_histories[channel].connectionEnded();
         }
         // Else its answers keep coming, and the search on the page stays.
         post(m_rule.deviceEvent(int(event), m_nowMs));
@@ -604,10 +636,27 @@ private:
             records.assign(truth.answer.begin() + piece.firstRecord,
                            truth.answer.begin() + piece.firstRecord + piece.count);
         }
+        // The histories the pieces allow, as the client can tell them.
+        forgetUnwatched();
+        std::vector<RecordKey> keys;
+        for (const RecordAttribute &record : records) {
+            keys.emplace_back(record.startTime(), record.endTime());
+            m_heardRecords[piece.channel].insert(keys.back());
+        }
+        ChannelHistories &histories = m_histories[piece.channel];
+        histories.received(keys, piece.end);
+        if (histories.isEmpty()) {
+            fail(QStringLiteral("the fixture: no history of ch%1 allows the pieces received").arg(piece.channel));
+            return;
+        }
         const Answer answer = m_rule.answer(piece.channel, records.data(), int(records.size()), m_nowMs);
         QString whole;
+        for (QueryId id : answer.alsoFilled)
+            whole += QStringLiteral(", q%1 kept some").arg(id);
         for (QueryId id : answer.alsoWhole)
             whole += QStringLiteral(", q%1 told whole").arg(id);
+        for (QueryId id : answer.alsoUntold)
+            whole += QStringLiteral(", q%1 told untold").arg(id);
         log(QStringLiteral("%1 of q%2 ch%3 -> %4%5%6%7%8")
                 .arg(piece.end ? QStringLiteral("end") : QStringLiteral("batch of %1").arg(piece.count))
                 .arg(piece.query)
@@ -630,10 +679,11 @@ private:
         checkWindows();
         if (!m_failure.isEmpty())
             return;
-        // A window told whole holds its query's whole answer, whoever's end it was.
+        // A window told whole holds its query's whole answer, whoever's end
+        // it was; a given-up one too, its late answer come whole.
         for (QueryId id : answer.alsoWhole) {
             Asked &later = m_asked.at(id);
-            if (later.state != State::Sent) {
+            if (later.state != State::Sent && later.state != State::GivenUp) {
                 fail(QStringLiteral("rule 1: q%1 was told whole though it is %2").arg(id).arg(stateName(later.state)));
                 return;
             }
@@ -646,18 +696,27 @@ private:
             }
             later.state = State::ToldWhole;
         }
-        const bool waitedFor =
-            truth.state == State::Sent || truth.state == State::GivenUp || truth.state == State::ToldWhole;
-        if (waitedFor && !piece.end && !m_rule.saysUntold(piece.query)) {
-            const QList<const RecordAttribute *> held = m_rule.windowRecords(piece.query);
-            for (const RecordAttribute &record : records) {
-                if (std::none_of(held.begin(), held.end(),
-                                 [&record](const RecordAttribute *kept) { return sameRecord(*kept, record); })) {
-                    fail(QStringLiteral("rule 2: records of q%1, which the page waits for, were dropped")
-                             .arg(piece.query));
-                    return;
-                }
+        // A window this piece ends saying it may lack records: the word is
+        // judged as its own untold end's.
+        for (QueryId id : answer.alsoUntold) {
+            Asked &later = m_asked.at(id);
+            if (!waitedFor(later.state)) {
+                fail(QStringLiteral("rule 1: q%1 was told it may lack records though it is %2")
+                         .arg(id)
+                         .arg(stateName(later.state)));
+                return;
             }
+            checkNoneDropped(id);
+            judgeWord(id, QStringLiteral("was ended by another's end saying it can't be told whole"), true);
+            if (!m_failure.isEmpty())
+                return;
+            later.state = State::ToldWhole;
+        }
+        if (answer.query != 0 && answer.ended && answer.untold) {
+            checkNoneDropped(answer.query);
+            judgeWord(answer.query, QStringLiteral("its end says it can't be told whole"), true);
+            if (!m_failure.isEmpty())
+                return;
         }
         // A false word of doubt is a fault as a false "whole" is: where the
         // answers told the query whole, the page says so at its end.
@@ -696,6 +755,89 @@ private:
         post(answer.posts);
     }
 
+    // By its word, and after it, a window holds every record that every
+    // history the answers allow gives it, whatever the word.
+    void checkNoneDropped(QueryId id)
+    {
+        const ChannelHistories &histories = m_histories[m_asked.at(id).channel];
+        if (!histories.watches(id) || !m_failure.isEmpty())
+            return;
+        std::set<RecordKey> held;
+        for (const RecordAttribute *record : m_rule.windowRecords(id))
+            held.insert({record->startTime(), record->endTime()});
+        std::set<RecordKey> whole;
+        for (const RecordAttribute &record : m_asked.at(id).answer)
+            whole.insert({record.startTime(), record.endTime()});
+        for (const RecordKey &record : histories.certain(id)) {
+            if (!whole.count(record)) {
+                fail(QStringLiteral("the fixture: every history gives q%1 a record not of its answer").arg(id));
+                return;
+            }
+            if (!held.count(record)) {
+                fail(QStringLiteral("rule 2: q%1 dropped a record every history the answers allow gives it").arg(id));
+                return;
+            }
+        }
+    }
+
+    static bool waitedFor(State state)
+    {
+        return state == State::Sent || state == State::GivenUp || state == State::ToldWhole;
+    }
+
+    // A word that the window's answer is not whole (its end untold, or its
+    // query given up) is true only where the histories the answers allow
+    // disagree on it, and no order marker could have told them apart.
+    void judgeWord(QueryId id, const QString &word, bool saysDoubt)
+    {
+        const int channel = m_asked.at(id).channel;
+        const ChannelHistories &histories = m_histories[channel];
+        if (!histories.watches(id))
+            return;
+        const ChannelHistories::Verdict verdict = histories.verdict(id);
+        if (verdict == ChannelHistories::Verdict::Whole && !agreesWithTruth(id)) {
+            fail(QStringLiteral("the fixture: every history ends q%1 whole, but not with its whole answer").arg(id));
+            return;
+        }
+        if (verdict == ChannelHistories::Verdict::Whole) {
+            fail(QStringLiteral("rule 1: q%1 %2, though every history the answers allow ends it whole")
+                     .arg(id)
+                     .arg(word));
+            return;
+        }
+        if (verdict != ChannelHistories::Verdict::Split || !saysDoubt)
+            return;
+        for (const RecordKey &record : m_heardRecords[channel]) {
+            if (histories.markerCouldTell(id, record.first)) {
+                fail(QStringLiteral("rule 1: q%1 %2, where a marker on the record at %3 could have told")
+                         .arg(id)
+                         .arg(word)
+                         .arg(QDateTime::fromSecsSinceEpoch(record.first, Qt::UTC).toString(Qt::ISODate)));
+                return;
+            }
+        }
+    }
+
+    // The histories agree with what the recorder knows: the records every
+    // one of them gives the query are its whole answer.
+    bool agreesWithTruth(QueryId id)
+    {
+        std::set<RecordKey> whole;
+        for (const RecordAttribute &record : m_asked.at(id).answer)
+            whole.insert({record.startTime(), record.endTime()});
+        const std::vector<RecordKey> given = m_histories[m_asked.at(id).channel].certain(id);
+        return std::set<RecordKey>(given.begin(), given.end()) == whole;
+    }
+
+    // Windows no longer shown are no longer watched.
+    void forgetUnwatched()
+    {
+        for (const auto &asked : m_asked) {
+            if (!waitedFor(asked.second.state))
+                m_histories[asked.second.channel].unwatch(asked.first);
+        }
+    }
+
     // What every shown window holds: recordings of its own query, each once.
     void checkWindows()
     {
@@ -725,6 +867,11 @@ private:
     {
         if (!m_failure.isEmpty())
             return;
+        // Judged once the markers of the same step went out.
+        for (QueryId query : posts.givenUp) {
+            const bool endTaken = posts.givenUpEndTaken.contains(query);
+            m_words.push_back({query, endTaken});
+        }
         // Given up at the same step as their channel's release.
         for (QueryId query : posts.givenUp)
             givenUp(query);
@@ -740,6 +887,16 @@ private:
             if (marker != posts.markers.end() && m_failure.isEmpty())
                 m_asked[query].state = State::Replaced;
         }
+        const std::vector<std::pair<QueryId, bool>> words = std::move(m_words);
+        m_words.clear();
+        for (const auto &word : words) {
+            checkNoneDropped(word.first);
+            judgeWord(word.first,
+                      word.second ? QStringLiteral("was given up saying its end may have been taken")
+                                  : QStringLiteral("was given up"),
+                      word.second);
+        }
+        forgetUnwatched();
     }
 
     void askMarker(const Marker &marker)
@@ -814,6 +971,7 @@ private:
             return;
         }
         m_recorder.release(channel, m_nowMs);
+        m_histories[channel].released();
     }
 
     void send(QueryId id)
@@ -840,6 +998,7 @@ private:
                    || other.second.endDelivered;
         });
         log(QStringLiteral("send q%1").arg(id));
+        m_histories[query.channel].sent(id, query.span, query.kind, query.search >= 0, query.search < 0);
         m_recorder.search(id, query.channel, query.shape, m_nowMs);
     }
 
@@ -858,6 +1017,10 @@ private:
         }
         pass(kGiveUpMs + 2000);
         checkWindows();
+        for (const auto &asked : m_asked) {
+            if (asked.second.state == State::GivenUp)
+                checkNoneDropped(asked.first);
+        }
         if (m_failure.isEmpty() && m_rule.hasHeldQueries())
             fail(QStringLiteral("rule 2: a query is still held with the recorder quiet"));
         for (const auto &asked : m_asked) {
@@ -890,6 +1053,11 @@ private:
     // When each channel of a session last answered.
     std::map<std::pair<int, int>, qint64> m_heardMs;
     QList<QueryId> m_current;
+    // What the client can tell of each channel's answers, and the records it heard of.
+    std::map<int, ChannelHistories> m_histories;
+    std::map<int, std::set<RecordKey>> m_heardRecords;
+    // Words of the step being posted, judged once its markers went out.
+    std::vector<std::pair<QueryId, bool>> m_words;
     QStringList m_log;
     QString m_failure;
 };

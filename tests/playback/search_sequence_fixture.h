@@ -3,36 +3,48 @@
 // the page's search rule and a simulated recorder that answers as a real one
 // does. It holds recordings of its own for each channel and each record type
 // (some run over midnight or over a search's edges, some end one second into
-// a search); a query's answer is every recording of its channel and type that
-// meets its span, whole, in batches of any size down to one record, then one
-// end. It answers all channels of its session in the order asked, or each
-// channel apart with their answers mixed; pauses in the middle of an answer
-// (up to 5 s); is slow to begin one (up to 60 s, now and then past the
-// page's give-up); loses an end or a whole answer now and then; ignores a
-// release (the rest and the end still come) or honours it (silent at once,
-// no end, though what already left still arrives; its place in the order
-// freed, or kept a while), or each channel one way or the other. A recorder
-// may change on one connection: from answering in order to mixing, or from
-// honouring the release to ignoring it. Searches ask for whole days or half days (a morning and an afternoon
-// share their noon second), spans that don't meet, that overlap or are the
-// same, of one record type or another.
+// a search; a channel may record sparsely, a few minutes a day from a
+// midnight among the searched days on: its first recorded day); a query's
+// answer is every recording of its channel and type that meets its span,
+// whole, in batches of any size down to one record, then one end. It answers
+// all channels of its session in the order asked, or each channel apart with
+// their answers mixed; pauses in the middle of an answer (up to 5 s, or
+// after its first batch up to past the page's give-up); is slow to begin one
+// (up to 60 s, now and then past the give-up), holding the channel's later
+// answers behind it; loses an end now and then; ignores a release (the rest
+// and the end still come) or honours it (silent at once, no end, though what
+// already left still arrives; its place in the order freed, or kept a
+// while), or each channel one way or the other. A recorder may change on one
+// connection: from answering in order to mixing, or from honouring the
+// release to ignoring it. Searches ask for whole days or half days (a
+// morning and an afternoon share their noon second), spans that don't meet,
+// that overlap or are the same, of one record type or another.
 // Its device is saved, renamed, asked for its information, logged in again
 // or lost while it answers; what the lost connection still had to send is
-// lost, or comes late, also after the next connection's answers.
+// lost (its queries never answered), or comes late, its queries' answers in
+// no order among themselves nor with the next connection's.
 // After every step the rules are checked against the recorder's side, which
-// knows each query's whole answer and which query each answer answers:
+// knows each query's whole answer and which query each answer answers, and
+// against the histories of each channel that the pieces the page received
+// allow (search_histories_fixture.h), enumerated from the recorder's
+// promises, not from the rule; no check is skipped for what the page says:
 // 1. a window holds only recordings of its query (its channel and type,
-//    meeting its span), each once; a query is ended only with its whole
-//    answer in its window, or with the page saying its answer can't be told
-//    whole; and where the answers tell it whole (sent with every earlier
-//    query of its channel answered to its end, nothing else on its channel
-//    since, no release), its own end ends it whole, without a word of doubt;
-// 2. no record of a query the page waits for is dropped (unless the page
-//    says records of it came in an earlier search's answer of another type);
-//    a query is given up only after its channel was silent for the give-up
-//    time since it went out; an end the page takes for another query's
-//    leaves the page saying its end is uncertain; a held search is told, and
-//    in the end no query is still held or waited for;
+//    meeting its span), each once, whatever its word; a query is ended only
+//    with its whole answer in its window, or with the page saying its answer
+//    can't be told whole; where the answers tell it whole (sent with every
+//    earlier query of its channel answered to its end, nothing else on its
+//    channel since, no release), its own end ends it whole; and a word that
+//    its answer is not whole (an end that can't be told, a give-up) is false
+//    where every history ends it whole with the same records, and a word of
+//    doubt is false where the histories disagree but an order marker asked
+//    then on a record the channel listed, clear of every span still owed,
+//    would have made them agree and none went out;
+// 2. by its word and after it, a window holds every record that every
+//    history gives it (its own answer's, or another answer's of its type
+//    meeting its span); a query is given up only after its channel was
+//    silent for the give-up time since it went out; an end the page takes
+//    for another query's leaves the page saying its end is uncertain; a held
+//    search is told, and in the end no query is still held or waited for;
 // 3. a release never goes out while a search of its channel is answered,
 //    never covers nothing, and in the end every query sent was released
 //    once.
@@ -73,6 +85,9 @@ struct Posts
     QList<int> releases;
     QList<QueryId> searches;
     QList<QueryId> givenUp;
+    // Those of givenUp the page says may have been whole: their end may
+    // have been taken for another's.
+    QList<QueryId> givenUpEndTaken;
     QList<Marker> markers;
 };
 
@@ -88,6 +103,10 @@ struct Answer
     Posts posts;
     // Later queries whose windows this end leaves whole, whoever's end it was.
     QList<QueryId> alsoWhole;
+    // Later queries whose windows this piece ends saying they may lack
+    // records, and those that kept records of this batch.
+    QList<QueryId> alsoUntold;
+    QList<QueryId> alsoFilled;
 };
 
 // The rule for one recorder session, as the page drives it.

@@ -87,15 +87,6 @@ private slots:
     void resetRowTakesNothingOfTheReleasedSearch();
 };
 
-namespace {
-
-QString untoldText()
-{
-    return QStringLiteral("The device's answer could not be told from an earlier search's: what is shown may be incomplete!");
-}
-
-} // namespace
-
 void TestPlaybackPageSearchOrder::lateAnswerOfAReplacedSearchChangesNothing()
 {
     listChannelsInPanel();
@@ -163,7 +154,7 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
 // of the same span and types: its records are the cancelled one's. Either
 // way it shows its own records. Where its span holds none, the
 // one end the device sends can't be told from the cancelled search's: the
-// search waits for its give-up and the window says what is not known.
+// search waits, and an order marker's answer tells it whole.
 void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRecords()
 {
     QFETCH(bool, sameSpan);
@@ -202,10 +193,15 @@ void TestPlaybackPageSearchOrder::searchAfterACancelTheDeviceHonouredShowsItsRec
         // The window shows none: the busy box claims none.
         QCOMPARE(m_page->busyOverlay()->text(),
                  QStringLiteral("Waiting for the device to end this search after an earlier one..."));
+        // The channel quiet, an order marker goes out after the spans; the
+        // answers that follow pass the search in every order the device may
+        // keep, its answer empty: whole, with nothing found.
         QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
+        QCOMPARE(searchRequests(), (QList<int>{501, 502, 501, 501, 502}));
         QCOMPARE(m_page->wndRecordCount(1), 0);
+        QVERIFY(m_page->records().binding(1).searchDone);
         QTRY_VERIFY(first->noticeLabel()->isVisible());
-        QCOMPARE(first->noticeLabel()->text(), untoldText());
+        QCOMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
         VellixSim_honourSearchStop(0);
         return;
     }
@@ -609,7 +605,7 @@ void TestPlaybackPageSearchOrder::playingAChannelLeavesItsAnswerWhole()
 // channel is searched again: the dropped search's answer never ends, and the
 // new search shows its own records all the same. A reply may come after its
 // connection ended, in no order with the new one's: the one end that comes
-// may be the dropped search's, and the window says so.
+// may be the dropped search's, and an order marker tells which.
 void TestPlaybackPageSearchOrder::searchAfterTheDeviceDroppedMidAnswerShowsItsRecords()
 {
     listChannelsInPanel();
@@ -635,21 +631,22 @@ void TestPlaybackPageSearchOrder::searchAfterTheDeviceDroppedMidAnswerShowsItsRe
     searchInPanel({1}, begin, end);
     QVERIFY(runUntil([] { return BridgeFixture::requests(501).size() == 2; }, 3000));
     m_fixture->advance(500);
-    QTRY_VERIFY(!m_page->isSearching());
+    // The channel quiet, an order marker goes out before the span; its
+    // answer passes the search in every order the replies may come: whole.
+    QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
     QVERIFY(m_page->records().binding(1).searchDone);
     QCOMPARE(m_page->wndRecordCount(1), hoursIn(begin, end));
     QVERIFY(recordsWithin(m_page->records(), begin, end));
-    QTRY_VERIFY(m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
-    QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(), untoldText());
-    QCOMPARE(searchRequests(), (QList<int>{501, 501, 502}));
+    QVERIFY(!m_page->monitor()->singleScreen(1)->noticeLabel()->isVisible());
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 502}));
 }
 
 // "All" of today, its reply held back 8 s; the recorder drops, comes back
 // and the client logs in again; then "motion detect" of today. A reply may
 // come after its connection ended, in no order with the new one's: the late
 // "All" answer comes after the motion answer. The motion window shows none
-// of its records, and, the one end before it being either one's, says at
-// once that its answer can't be told whole.
+// of its records; the one end before it being either one's, an order
+// marker tells it whole, nothing found.
 void TestPlaybackPageSearchOrder::aLateAnswerOfAnEndedConnectionIsNoLaterSearchsOfOtherTypes()
 {
     listChannelsInPanel();
@@ -668,16 +665,21 @@ void TestPlaybackPageSearchOrder::aLateAnswerOfAnEndedConnectionIsNoLaterSearchs
     m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
     searchInPanel({1}, begin, now);
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 5000));
+    // An order marker of the motion search's types goes out before its span;
+    // its answer passes the search in every order the replies may come:
+    // whole, its answer empty.
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 502}));
     QCOMPARE(m_page->wndRecordCount(1), 0);
     SingleScreen *window = m_page->monitor()->singleScreen(1);
-    QTRY_COMPARE(window->noticeLabel()->text(), untoldText());
+    const QString noneFound = QStringLiteral("No record found!");
+    QTRY_COMPARE(window->noticeLabel()->text(), noneFound);
     // The late "All" answer, records and end, fills nothing.
     RecordAnswerEnds ends;
     QVERIFY(runUntil([&ends] { return ends.count > 0; }, 15000));
     m_fixture->advance(500);
     QCOMPARE(m_page->wndRecordCount(1), 0);
     QVERIFY(!m_page->isSearching());
-    QCOMPARE(window->noticeLabel()->text(), untoldText());
+    QCOMPARE(window->noticeLabel()->text(), noneFound);
 }
 
 void TestPlaybackPageSearchOrder::theSameSearchAfterACancelledBegunAnswer_data()

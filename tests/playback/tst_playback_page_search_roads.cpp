@@ -203,18 +203,30 @@ void TestPlaybackPageSearchRoads::roadsOfTheSearchOrder()
                       : QStringLiteral("The device's answer could not be told from an earlier search's: "
                                        "what is shown may be incomplete!"));
         QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(2, 0))));
-        // The marker asks the cancelled query's types.
-        QCOMPARE(searchedClassesAndChannels(),
-                 (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 4}, {2, 4}}));
-        // Every query released once: the marker with the search behind it.
-        QCOMPARE(searchRequests().count(502), searchRequests().count(501) - 1);
+        // The marker asks the cancelled query's types. Where the device
+        // stopped, its answer (an end alone) may leave the motion search's
+        // end unplaced: then a second one, of the motion search's types now
+        // the cancelled answer is past, goes after the spans.
+        const QList<QPair<int, int>> searched = searchedClassesAndChannels();
+        QCOMPARE(searched.mid(0, 6), (QList<QPair<int, int>>{{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 4}, {2, 4}}));
+        QVERIFY(searched.size() == 6 || (honoursStop && searched.mid(6) == (QList<QPair<int, int>>{{2, 4}})));
+        // Every query released once: the markers with the search behind them.
+        QCOMPARE(searchRequests().count(502), 5);
         // The same motion search again: nothing of an answer had come since
         // the last end when it went out, so whichever's the one end that comes
         // is, the answer before it was a whole one of its types and span.
         searchInPanel({4}, begin, end);
-        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, told ? 5000 : 130000, 1000));
+        // Where a second marker went out, released with the channel on a
+        // device that stops, its end may still come or never: the one end
+        // that comes may be its, and nothing known on the channel places a
+        // marker to tell. The search waits for its give-up and says so.
+        const bool secondMarker = searched.size() == 7;
+        QVERIFY(runUntil([this] { return !m_page->isSearching(); }, told && !secondMarker ? 5000 : 130000, 1000));
         QCOMPARE(m_page->wndRecordCount(1), 0);
-        QTRY_COMPARE(first->noticeLabel()->text(), QStringLiteral("No record found!"));
+        QTRY_COMPARE(first->noticeLabel()->text(),
+                     secondMarker ? QStringLiteral("The device's answer could not be told from an earlier search's: "
+                                                   "what is shown may be incomplete!")
+                                  : QStringLiteral("No record found!"));
     } else {
         QCOMPARE(m_page->wndRecordCount(1), 24);
         QVERIFY(recordsWithin(m_page->records(), begin.addDays(-1), end.addDays(-1)));
@@ -259,7 +271,8 @@ void TestPlaybackPageSearchRoads::searchHeldBehindACancelledOneCountsItsGiveUpFr
     QCOMPARE(m_page->monitor()->singleScreen(1)->noticeLabel()->text(),
              QStringLiteral("The device's answer could not be told from an earlier search's: "
                             "what is shown may be incomplete!"));
-    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 501, 502}));
+    // A second marker before the first went out while it waited.
+    QCOMPARE(searchRequests(), (QList<int>{501, 501, 501, 501, 502, 502, 502, 502, 501, 501, 501, 502}));
 }
 
 void TestPlaybackPageSearchRoads::eventPaneSaveLeavesASearchOfItsChannelWhole_data()
@@ -407,7 +420,7 @@ void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel_data()
 // whole, one a batch: a day searched and cancelled, then the next day. The
 // recording meets both days; it shows on the next day's row whichever answer
 // carried it, once. Where its end can't be told from the cancelled search's,
-// the window says so. A motion search of the next day can't tell the
+// an order marker tells it. A motion search of the next day can't tell the
 // recording from the cancelled "All" search's: it shows its own records after
 // it and says its answer can't be told whole.
 void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel()
@@ -455,15 +468,10 @@ void TestPlaybackPageSearchRoads::aRecordingOverMidnightShowsAfterACancel()
     QCOMPARE(m_page->wndRecordCount(1), 1);
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(0, 15))));
     QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(1, 15))));
-    if (honoursStop) {
-        QTRY_VERIFY(first->noticeLabel()->isVisible());
-        QCOMPARE(first->noticeLabel()->text(),
-                 QStringLiteral("The device's answer could not be told from an earlier search's: "
-                                "what is shown may be incomplete!"));
-    } else {
-        QVERIFY(m_page->records().binding(1).searchDone);
-        QVERIFY(!first->noticeLabel()->isVisible());
-    }
+    // Where its end could be the cancelled search's, an order marker's
+    // answer tells them apart: whole either way.
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QVERIFY(!first->noticeLabel()->isVisible());
 }
 
 // "All" of a day, answered only after the give-up; then "Motion detect" of
@@ -491,7 +499,9 @@ void TestPlaybackPageSearchRoads::aLateAnswerAfterTheGiveUpStaysOutOfAMotionSear
 
     m_page->deviceSearch()->recordTypeList()->setCurrentIndex(2);
     searchInPanel({1}, begin, end);
-    QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {2, 1}}));
+    // The given-up answer may still come, its records of the motion span:
+    // an order marker of its types goes out ahead.
+    QCOMPARE(searchedClassesAndChannels(), (QList<QPair<int, int>>{{0, 1}, {0, 1}, {2, 1}}));
     QVERIFY(runUntil([this] { return !m_page->isSearching(); }, 10000));
     QVERIFY(m_page->records().binding(1).searchDone);
     QCOMPARE(m_page->wndRecordCount(1), 1);

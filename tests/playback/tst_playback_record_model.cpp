@@ -126,7 +126,11 @@ void TestPlaybackRecordModel::answersGoToQueriesInRequestOrder()
     QCOMPARE(model.pendingQueries(), 3);
     const RecordAttribute first = span("2024-05-03 08:00:00", "2024-05-03 09:00:00");
     const RecordAttribute second = span("2024-05-03 10:00:00", "2024-05-03 11:00:00");
-    QCOMPARE(model.deliver(3, 2, &first, 1).wndIndex, 1);
+    // Window 1's answer, or window 2's where the recorder lost the end of
+    // an empty first answer: both windows keep it.
+    const PlaybackRecordModel::Delivery batch = model.deliver(3, 2, &first, 1);
+    QCOMPARE(batch.wndIndex, 0);
+    QCOMPARE(batch.alsoFilled, (QList<int>{1, 2}));
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
     QCOMPARE(end.wndIndex, 1);
     QVERIFY(end.ended);
@@ -372,21 +376,25 @@ void TestPlaybackRecordModel::anEndedConnectionTakesOnlyWhatWentOutOnIt()
     // Channel 2's next answer may be the rest of the replaced one's, come
     // after its connection ended, in no order with window 1's: of the same
     // types, its record fills window 1 all the same. The end may be either
-    // one's: window 1 ends saying it can't be told whole, and what comes
-    // after fills it no more.
+    // one's, but window 1's own answer lists the record the ended one listed
+    // before it went out: it was the ended one's. Its own answer then tells
+    // it whole, with every record.
     const RecordAttribute rest = span("2024-05-03 10:00:00", "2024-05-03 11:00:00");
     const PlaybackRecordModel::Delivery late = model.deliver(3, 2, &rest, 1);
     QCOMPARE(late.wndIndex, 0);
     QCOMPARE(late.alsoFilled, QList<int>{1});
     QVERIFY(model.hasUncertainEnds());
     const PlaybackRecordModel::Delivery either = model.deliver(3, 2, nullptr, 0);
-    QCOMPARE(either.wndIndex, 1);
-    QVERIFY(either.ended);
-    QVERIFY(either.untold);
+    QCOMPARE(either.wndIndex, 0);
+    QVERIFY(!model.binding(1).searchDone);
+    QVERIFY(!model.hasUncertainEnds());
     const RecordAttribute own[] = {record, rest};
-    QCOMPARE(model.deliver(3, 2, own, 2).wndIndex, 0);
-    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
-    QCOMPARE(model.recordCount(1), 1);
+    QCOMPARE(model.deliver(3, 2, own, 2).wndIndex, 1);
+    const PlaybackRecordModel::Delivery ownEnd = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(ownEnd.wndIndex, 1);
+    QVERIFY(ownEnd.ended);
+    QVERIFY(!ownEnd.untold);
+    QCOMPARE(model.recordCount(1), 2);
 
     // Connection 2 ends too: window 2's query and window 1's records went
     // over it; a window never searched stays out of it.
@@ -521,9 +529,10 @@ void TestPlaybackRecordModel::aLateAnswerAfterTheGiveUpThenASearchOfOtherTypes_d
     QTest::newRow("the device dropped the given-up search") << false;
 }
 
-// "All" of a day given up, then "Motion detect" of the same day: the late
+// "All" of a day given up, then "Motion detect" of the same day: a marker
+// goes out ahead of it, since the given-up answer may still come; the late
 // "All" answer never fills the motion window, and the motion answer is its
-// own; where the two can't be told apart, the window says so.
+// own, whole at its end.
 void TestPlaybackRecordModel::aLateAnswerAfterTheGiveUpThenASearchOfOtherTypes()
 {
     QFETCH(bool, lateAnswer);
@@ -535,7 +544,11 @@ void TestPlaybackRecordModel::aLateAnswerAfterTheGiveUpThenASearchOfOtherTypes()
     QCOMPARE(model.advance().givenUpWindows, QList<int>{1});
     now += 1000;
     model.reset();
-    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59", kMotion)).searches.size(), 1);
+    const PlaybackRecordModel::Requests asked =
+        model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59", kMotion));
+    QCOMPARE(asked.searches.size(), 2);
+    QCOMPARE(asked.searches.first().wndIndex, 0);
+    QCOMPARE(asked.searches.last().wndIndex, 1);
     const RecordAttribute motion = span("2024-05-01 10:15:00", "2024-05-01 10:16:00");
     if (lateAnswer) {
         now += 8000;
@@ -555,15 +568,16 @@ void TestPlaybackRecordModel::aLateAnswerAfterTheGiveUpThenASearchOfOtherTypes()
         QCOMPARE(model.recordsOfDay(1, QDate(2024, 5, 1)).first()->startTime(), motion.startTime());
         return;
     }
-    // Its own answer, which could be the given-up one's: not shown as motion.
-    QCOMPARE(model.deliver(3, 2, &motion, 1).wndIndex, 0);
-    QCOMPARE(model.recordCount(1), 0);
-    QVERIFY(model.mayLackRecords(1));
+    // The marker's end with nothing there, then its own answer: the recorder
+    // answers the marker before it, so that answer is its own.
     QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
-    now += RecorderSearchSession::kGiveUpMs;
-    const PlaybackRecordModel::Requests givenUp = model.advance();
-    QCOMPARE(givenUp.givenUpWindows, QList<int>{1});
-    QCOMPARE(givenUp.endTakenWindows, QList<int>{1});
+    QCOMPARE(model.deliver(3, 2, &motion, 1).wndIndex, 1);
+    const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(end.wndIndex, 1);
+    QVERIFY(end.ended);
+    QVERIFY(!end.untold);
+    QCOMPARE(model.recordCount(1), 1);
+    QVERIFY(!model.mayLackRecords(1));
 }
 
 // A search whose end the device lost, then the same search again within the
@@ -626,29 +640,35 @@ void TestPlaybackRecordModel::aSilentSearchThenTheSameSearchAgain()
     now += RecorderSearchSession::kGiveUpMs;
     QCOMPARE(model.advance().givenUpWindows, QList<int>{1});
     model.reset();
-    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59", againClass)).searches.size(), 1);
+    // Of other types, a marker goes out ahead of it: the given-up answer may still come.
+    QCOMPARE(model.addQuery(searchOf("2024-05-01 00:00:00", "2024-05-01 23:59:59", againClass)).searches.size(),
+             againClass == kAllTypes ? 1 : 2);
     now += 1000;
     const RecordAttribute evening = span("2024-05-01 20:00:00", "2024-05-01 21:00:00");
     model.deliver(3, 2, &evening, 1);
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
-    QCOMPARE(end.alsoWhole.contains(1), toldWhole);
+    QCOMPARE(end.alsoWhole.contains(1) || (end.wndIndex == 1 && end.ended && !end.untold), toldWhole);
     QCOMPARE(model.binding(1).searchDone, toldWhole);
     QCOMPARE(model.pendingQueries(), toldWhole ? 0 : 1);
     if (!toldWhole)
         return;
     QCOMPARE(model.recordCount(1), 1);
-    // Its own answer after all: kept once, and its end changes nothing.
-    QCOMPARE(model.deliver(3, 2, &evening, 1).wndIndex, 1);
+    // Its own answer after all: the window is whole in every history, so
+    // it adds nothing, and its end changes nothing.
+    model.deliver(3, 2, &evening, 1);
     QCOMPARE(model.recordCount(1), 1);
-    QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 1);
+    model.deliver(3, 2, nullptr, 0);
+    QCOMPARE(model.recordCount(1), 1);
+    QVERIFY(model.binding(1).searchDone);
     QCOMPARE(model.pendingQueries(), 0);
 }
 
 // The afternoon searched and cancelled, then the morning up to 12:00:00: the
 // two share their noon second, so an order marker goes out ahead of the
 // morning, bound to no window, over a moment before both; the cancelled rest
-// and the marker's answer fill nothing, and then the morning's answer is its
-// own, the recording over noon kept once.
+// fills it only with the recording over noon (its own types), the marker's
+// answer with nothing, and then the morning's answer is its own, the
+// recording over noon kept once.
 void TestPlaybackRecordModel::anAfternoonCancelledThenAMorningEndingAtNoon()
 {
     PlaybackRecordModel model;
@@ -676,9 +696,11 @@ void TestPlaybackRecordModel::anAfternoonCancelledThenAMorningEndingAtNoon()
     QCOMPARE(markerBatch.wndIndex, 0);
     QVERIFY(markerBatch.alsoFilled.isEmpty());
     QCOMPARE(model.deliver(3, 2, nullptr, 0).wndIndex, 0);
-    QCOMPARE(model.recordCount(1), 0);
+    // The recording over noon, of the morning's types, is its own whoever's
+    // answer carried it: shown at once, and kept once.
+    QCOMPARE(model.recordCount(1), 1);
     const RecordAttribute own[] = {span("2024-05-01 09:00:00", "2024-05-01 09:30:00"), overNoon};
-    QCOMPARE(model.deliver(3, 2, own, 2).records, 2);
+    QCOMPARE(model.deliver(3, 2, own, 2).records, 1);
     const PlaybackRecordModel::Delivery end = model.deliver(3, 2, nullptr, 0);
     QVERIFY(end.ended);
     QVERIFY(!end.untold);
@@ -875,8 +897,8 @@ void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswe
 // again; the day is searched a third time. A reply may come after its
 // connection ended: what comes may be the first two's late answer. Of the
 // same types over the same day, the records and the one end are a whole
-// answer either way; of other types, the window says it can't be told, and
-// shows none of the others' records as its own.
+// answer either way; of other types, a marker asks, and the window shows
+// none of the others' records as its own.
 void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswer()
 {
     QFETCH(bool, cancelled);
@@ -912,10 +934,21 @@ void TestPlaybackRecordModel::aGivenUpSearchOfAnEndedConnectionTakesNoLaterAnswe
         QVERIFY(!end.untold);
         QVERIFY(model.binding(1).searchDone);
     } else {
-        // The end may be the late answer's: told at once that it can't be told whole.
+        // The record and the end may be the late answer's: none shown, and
+        // once the channel is quiet a marker asks where the recorder stands.
         QCOMPARE(model.recordCount(1), 0);
-        QVERIFY(end.ended);
-        QVERIFY(end.untold);
+        QVERIFY(!end.ended);
+        QVERIFY(model.hasUncertainEnds());
+        now += RecorderSearchSession::kQuietBeforeMarkerMs;
+        const PlaybackRecordModel::Requests marker = model.advance();
+        QCOMPARE(marker.searches.size(), 1);
+        QCOMPARE(marker.searches.first().wndIndex, 0);
+        // Unanswered: given up saying its end may have been taken.
+        now += RecorderSearchSession::kGiveUpMs;
+        const PlaybackRecordModel::Requests givenUp = model.advance();
+        QCOMPARE(givenUp.givenUpWindows, QList<int>{1});
+        QCOMPARE(givenUp.endTakenWindows, QList<int>{1});
+        QCOMPARE(model.recordCount(1), 0);
     }
 }
 

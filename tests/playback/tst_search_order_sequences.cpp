@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+#include <ctime>
+
 namespace {
 
 using namespace SearchSequences;
@@ -56,6 +58,10 @@ public:
         answer.posts = convert(delivery.requests);
         for (int window : delivery.alsoWhole)
             answer.alsoWhole.append(QueryId(window));
+        for (int window : delivery.alsoUntold)
+            answer.alsoUntold.append(QueryId(window));
+        for (int window : delivery.alsoFilled)
+            answer.alsoFilled.append(QueryId(window));
         return answer;
     }
     Posts cancel(const QList<QueryId> &, qint64 nowMs) override
@@ -135,6 +141,8 @@ private:
         }
         for (int window : requests.givenUpWindows)
             posts.givenUp.append(QueryId(window));
+        for (int window : requests.endTakenWindows)
+            posts.givenUpEndTaken.append(QueryId(window));
         return posts;
     }
 
@@ -158,11 +166,22 @@ class TestSearchOrderSequences : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void rulesHoldOnEveryRoad_data();
     void rulesHoldOnEveryRoad();
     void rulesHoldOnRoadsFoundFarther_data();
     void rulesHoldOnRoadsFoundFarther();
 };
+
+void TestSearchOrderSequences::initTestCase()
+{
+    // The local zone read once: unset, the C library reads its file again at
+    // every local time, and the sequences ask for many.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
+}
 
 void TestSearchOrderSequences::rulesHoldOnEveryRoad_data()
 {
