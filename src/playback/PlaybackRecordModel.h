@@ -92,7 +92,8 @@ public:
         bool untold = false;
         // Later searches' windows that kept records of this batch.
         QList<int> alsoFilled;
-        // Later searches' windows this end leaves whole, whoever's end it was.
+        // Later searches' windows this piece leaves whole: an end, whoever's
+        // it was, or an order marker's record.
         QList<int> alsoWhole;
         // Later searches' windows this piece leaves complete but maybe
         // lacking records.

@@ -737,21 +737,20 @@ void PlaybackWidget::handleRecordReply(DEVICENOTICE *notice)
     // The channel's release after its last search ended, and the queries
     // that were held behind a released one.
     post(delivery.requests);
-    if (notice->count > 0) {
-        if (delivery.wndIndex > 0 || !delivery.alsoFilled.isEmpty())
-            scheduleRefresh(kRefreshMs);
-        return;
-    }
-    // Records an earlier batch held back until the answers told whose they were.
-    if (!delivery.alsoFilled.isEmpty())
+    const bool ownEnd = notice->count <= 0 && delivery.wndIndex > 0;
+    // This batch's records, or an earlier batch's held back until the answers
+    // told whose they were.
+    if ((notice->count > 0 && delivery.wndIndex > 0) || !delivery.alsoFilled.isEmpty())
         scheduleRefresh(kRefreshMs);
+    // A batch settles windows too: an order marker's record tells those
+    // ahead of it, whatever its end does (a release may cut it off).
     for (int window : delivery.alsoWhole)
         showEnded(device, window, false);
     for (int window : delivery.alsoUntold)
         showEnded(device, window, true);
-    if (delivery.wndIndex > 0)
+    if (ownEnd)
         showEnded(device, delivery.wndIndex, delivery.untold);
-    if (delivery.wndIndex < 1 && delivery.alsoWhole.isEmpty() && delivery.alsoUntold.isEmpty())
+    if (!ownEnd && delivery.alsoWhole.isEmpty() && delivery.alsoUntold.isEmpty())
         return;
     if (m_records.pendingQueries() == 0) {
         m_busy->stop();

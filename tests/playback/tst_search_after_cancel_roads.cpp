@@ -6,7 +6,9 @@
 // connection while a motion search of the same day runs on the new one, and
 // a batch of a cancelled day that reaches the page after a motion search of
 // the next day went out. And a cancelled "All" answer that comes late on a
-// live connection, still ahead of the motion search asked after it.
+// live connection, still ahead of the motion search asked after it. And an
+// order marker's record that settles the search ahead of it while the
+// marker's own answer is still paused.
 
 #include "playback/DeviceVideoWidget.h"
 #include "playback/PlaybackWidget.h"
@@ -85,6 +87,7 @@ private slots:
     void lateCancelledAllAnswerOnALiveConnectionStaysOutOfAMotionSearch();
     void cancelledDaysBatchAfterTheNextDaysMotionSearchLeavesItWhole_data();
     void cancelledDaysBatchAfterTheNextDaysMotionSearchLeavesItWhole();
+    void orderMarkersRecordEndsTheSearchAheadOfIt();
 
 private:
     SingleScreen *firstWindow() const { return m_page->monitor()->singleScreen(1); }
@@ -311,6 +314,43 @@ void TestSearchAfterCancelRoads::cancelledDaysBatchAfterTheNextDaysMotionSearchL
     QTRY_VERIFY(m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(8, 5))));
     QVERIFY(!m_page->timeLine()->hasRecordAt(1, QDateTime(next, QTime(0, 15))));
     QCOMPARE(firstWindowWord(), QString());
+}
+
+// On a recorder that honours the stop, "All" of a day on channel 1 cancelled
+// after its first batch, then "Motion detect" of two days before (none
+// recorded): it goes out at once, and its end alone can't be told from the
+// cancelled answer's, so an order marker goes out behind it, on a record the
+// cancelled answer listed. The marker's answer pauses long after that record:
+// the record alone proves the motion search ended, which then says "No record
+// found!" and leaves the busy box. The release that follows cuts the
+// marker's end off.
+void TestSearchAfterCancelRoads::orderMarkersRecordEndsTheSearchAheadOfIt()
+{
+    constexpr int kMarkerPauseMs = 20000;
+    QCOMPARE(VellixSim_honourSearchStopOf(recorder().address, recorder().port, 1), 0);
+    QCOMPARE(VellixSim_searchBatchSize(recorder().address, recorder().port, 8), 0);
+    listChannelsInPanel();
+    const QDate day = simulatedNow().date().addDays(-2);
+    RecordBatches batches;
+
+    VellixSim_shapeSearches(0, kCancelledStallMs, 0, 1);
+    searchInPanel({1}, QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59)));
+    m_fixture->advance(100);
+    QCOMPARE(batches.count, 1);
+    QTest::mouseClick(m_page->busyOverlay()->cancelButton(), Qt::LeftButton);
+    m_page->deviceSearch()->recordTypeList()->setCurrentIndex(motionType());
+    const QDateTime begin(day.addDays(-2), QTime(0, 0));
+    searchInPanel({1}, begin, QDateTime(begin.date(), QTime(23, 59, 59)));
+    QCOMPARE(searchRequests(), (QList<int>{501, 502, 501}));
+    VellixSim_shapeSearches(0, kMarkerPauseMs, 0, 1);
+
+    QVERIFY2(runUntil([this] { return !m_page->isSearching() && !m_page->busyOverlay()->isVisible(); },
+                      kRecorderPaceMs, 100),
+             "the motion search waited for the marker's end");
+    QCOMPARE(searchRequests().count(501), 3);
+    QVERIFY(m_page->records().binding(1).searchDone);
+    QCOMPARE(m_page->wndRecordCount(1), 0);
+    QTRY_COMPARE(firstWindowWord(), kNoRecord);
 }
 
 QTEST_MAIN(TestSearchAfterCancelRoads)
