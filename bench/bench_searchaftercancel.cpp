@@ -30,7 +30,9 @@
 // recorder's last answer (whatever the client asked to tell the answers
 // apart counted), the cancelled answer begun or not. And what the windows
 // then hold: their own records, nothing outside their span, nothing of it
-// lost.
+// lost. The same after a Cancel on a channel's first recorded day, where an
+// order marker placed before the spans finds nothing. And an order marker's
+// own record settling the window ahead of it at once, its end still to come.
 namespace bench::searchaftercancel {
 
 constexpr int kDevice = 1;
@@ -95,6 +97,25 @@ const Retry kRetries[] = {
 // Channel 2 of the site records no motion: another type finds nothing.
 constexpr int kRetryChannel = 2;
 constexpr int kMotionType = 3;
+
+// Cancel, then "Motion detect" on the channel's first recorded day: nothing
+// was recorded before that midnight, so an order marker placed before the
+// spans still due finds no record there. Channel 1 records motion that day.
+struct FirstDay
+{
+    const char *name;
+    Kind kind;
+};
+
+const FirstDay kFirstDays[] = {
+    {"honours_stop_first_day_motion", Kind::HonoursStop},
+    {"ignores_stop_first_day_motion", Kind::IgnoresStop},
+};
+constexpr int kFirstDayChannel = 1;
+
+// The order marker's answer pauses this long after its record: the window
+// ahead of the marker is settled by that record, not by the marker's end.
+constexpr int kMarkerPauseMs = 3000;
 
 RecordSearchCond condition(const QDateTime &begin, const QDateTime &end, int recordType, const QList<int> &channels)
 {
@@ -189,12 +210,35 @@ struct Found
     QString word() const { return records > 0 ? QStringLiteral("none") : QStringLiteral("no_record"); }
 };
 
+// One search after a Cancel of the same channel and day: the cancelled one
+// is "All", the next one of recordType; own is what the next one finds with
+// nothing cancelled before it.
+struct RetryRoad
+{
+    const char *name;
+    int channel;
+    QDateTime begin;
+    QDateTime end;
+    int recordType;
+    bool begun;
+    const Found *own;
+};
+
 struct RetryFigures
 {
     double clickToRequestMs = -1;
     double clickToRecordsMs = -1;   // -1: none to show
     double clickToWordMs = -1;
     double lastAnswerToWordMs = -1;
+    QString word;
+};
+
+struct MarkerFigures
+{
+    // From the marker's record reaching the page to the window's word.
+    double recordToWordMs = -1;
+    // The order markers the page sent to settle the search.
+    int markers = 0;
     QString word;
 };
 
@@ -229,6 +273,11 @@ public:
         m_sameEnd = QDateTime(today.addDays(-2), QTime(23, 59, 59));
         m_retryBegin = QDateTime(today.addDays(-3), QTime(0, 0));
         m_retryEnd = QDateTime(today.addDays(-3), QTime(23, 59, 59));
+        // The site records from midnight seven days ago on.
+        m_firstBegin = QDateTime(today.addDays(-7), QTime(0, 0));
+        m_firstEnd = QDateTime(today.addDays(-7), QTime(23, 59, 59));
+        m_markerBegin = QDateTime(today.addDays(-5), QTime(0, 0));
+        m_markerEnd = QDateTime(today.addDays(-5), QTime(23, 59, 59));
     }
 
     // What a search with nothing cancelled before it finds.
@@ -237,7 +286,9 @@ public:
         return search(condition(m_otherBegin, m_otherEnd, 0, {1}), &m_otherRecords)
                && search(condition(m_sameBegin, m_sameEnd, kMotionType, {1}), &m_sameRecords)
                && search(condition(m_retryBegin, m_retryEnd, 0, {kRetryChannel}), &m_retryAll)
-               && search(condition(m_retryBegin, m_retryEnd, kMotionType, {kRetryChannel}), &m_retryMotion);
+               && search(condition(m_retryBegin, m_retryEnd, kMotionType, {kRetryChannel}), &m_retryMotion)
+               && search(condition(m_firstBegin, m_firstEnd, kMotionType, {kFirstDayChannel}), &m_firstMotion)
+               && search(condition(m_markerBegin, m_markerEnd, kMotionType, {kRetryChannel}), &m_markerMotion);
     }
 
     // Cancel, then the same channel and day again, on a recorder that honours
@@ -246,9 +297,39 @@ public:
     {
         prepare(Kind::HonoursStop);
         VellixSim_searchBatchSize(kAddress, 8000, kRetryBatch);
-        const bool measured = retryOnce(row, figures);
+        const RetryRoad road{row.name,   kRetryChannel, m_retryBegin, m_retryEnd, row.sameType ? 0 : kMotionType,
+                             row.begun, row.sameType ? &m_retryAll : &m_retryMotion};
+        const bool measured = retryOnce(road, figures);
         VellixSim_searchBatchSize(kAddress, 8000, 0);
         return measured;
+    }
+
+    // Cancel an "All" search of the channel's first recorded day, its answer
+    // paused after its first batch, then "Motion detect" of that day.
+    bool firstDay(const FirstDay &row, RetryFigures *figures)
+    {
+        prepare(row.kind);
+        VellixSim_searchBatchSize(kAddress, 8000, kRetryBatch);
+        const RetryRoad road{row.name, kFirstDayChannel, m_firstBegin, m_firstEnd, kMotionType, true, &m_firstMotion};
+        const bool measured = retryOnce(road, figures);
+        VellixSim_searchBatchSize(kAddress, 8000, 0);
+        return measured;
+    }
+
+    // On a recorder that honours the stop: "All" of a day cancelled after its
+    // first batch, then "Motion detect" of another day, which has none. That
+    // search goes out at once; its end alone can't be told from the cancelled
+    // answer's, so an order marker goes out behind it, on a record the
+    // cancelled answer listed. The marker's answer pauses after that record:
+    // the record alone settles the window ahead of it.
+    bool markerSettles(MarkerFigures *figures)
+    {
+        prepare(Kind::HonoursStop);
+        VellixSim_searchBatchSize(kAddress, 8000, kRetryBatch);
+        const bool measured = markerSettlesOnce(figures);
+        VellixSim_shapeSearches(-1, 0, 0, 0);
+        VellixSim_searchBatchSize(kAddress, 8000, 0);
+        return quiet() && measured;
     }
 
     bool measure(const Recorder &recorder, Figures *figures)
@@ -285,10 +366,9 @@ private:
         return quiet();
     }
 
-    bool retryOnce(const Retry &row, RetryFigures *figures)
+    bool retryOnce(const RetryRoad &row, RetryFigures *figures)
     {
-        const Found &own = row.sameType ? m_retryAll : m_retryMotion;
-        const int recordType = row.sameType ? 0 : kMotionType;
+        const Found &own = *row.own;
         auto page = newPage();
         QElapsedTimer clock;
         clock.start();
@@ -312,7 +392,7 @@ private:
             VellixSim_shapeSearches(0, kCancelledPauseMs, 0, 1);
         else
             VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, kCancelledPauseMs, 1);
-        page->onSlotSearchRecord(QVariant::fromValue(condition(m_retryBegin, m_retryEnd, 0, {kRetryChannel})));
+        page->onSlotSearchRecord(QVariant::fromValue(condition(row.begin, row.end, 0, {row.channel})));
         if (row.begun && !bench::spinUntil([&] { return cancelledBegun; }, kCancelledPauseMs))
             return failed(QStringLiteral("%1: the cancelled answer did not begin").arg(row.name));
         page->busyOverlay()->cancelButton()->click();
@@ -322,8 +402,7 @@ private:
         asked = true;
         const int requestsBefore = searchRequestsSent();
         const qint64 clickNs = clock.nsecsElapsed();
-        page->onSlotSearchRecord(
-            QVariant::fromValue(condition(m_retryBegin, m_retryEnd, recordType, {kRetryChannel})));
+        page->onSlotSearchRecord(QVariant::fromValue(condition(row.begin, row.end, row.recordType, {row.channel})));
         const QDateTime firstOwn = QDateTime::fromSecsSinceEpoch(own.firstStart + 1);
         qint64 shownNs = -1;
         qint64 requestNs = -1;
@@ -372,10 +451,85 @@ private:
                                .arg(row.name, figures->word, own.word()));
         if (own.records > 0 && shownNs < 0)
             holds = failed(QStringLiteral("%1: its records never showed").arg(row.name));
-        const Recorder honouring{Kind::HonoursStop, row.name};
-        holds = holdsItsSpanWhole(*page, m_retryBegin, m_retryEnd, own.records, honouring, "the same day") && holds;
+        const Recorder recorder{Kind::HonoursStop, row.name};
+        holds = holdsItsSpanWhole(*page, row.begin, row.end, own.records, recorder, "the same day") && holds;
         page->closePlayback(true);
         return quiet() && holds;
+    }
+
+    bool markerSettlesOnce(MarkerFigures *figures)
+    {
+        auto page = newPage();
+        const qint64 from = m_markerBegin.toSecsSinceEpoch();
+        const qint64 to = m_markerEnd.toSecsSinceEpoch();
+        QElapsedTimer clock;
+        clock.start();
+        bool asked = false;
+        bool cancelledBegun = false;
+        qint64 markerRecordNs = -1;
+        bool foreign = false;
+        const QMetaObject::Connection watch = QObject::connect(
+            m_site.bridge, &CCommon::signalDeviceNotice, page.get(), [&](void *data) {
+                const auto *notice = static_cast<const DEVICENOTICE *>(data);
+                if (notice->subType != 1010 || notice->count <= 0)
+                    return;
+                if (!asked) {
+                    cancelledBegun = true;
+                    return;
+                }
+                // The recorder dropped the cancelled answer and the motion
+                // search finds none: a record now is the marker's.
+                const auto *records = static_cast<const RecordAttribute *>(notice->data);
+                for (int i = 0; records && i < notice->count; ++i)
+                    foreign = foreign || (records[i].startTime() <= to && records[i].endTime() > from);
+                if (markerRecordNs < 0)
+                    markerRecordNs = clock.nsecsElapsed();
+            });
+        VellixSim_shapeSearches(0, kCancelledPauseMs, 0, 1);
+        page->onSlotSearchRecord(QVariant::fromValue(condition(m_retryBegin, m_retryEnd, 0, {kRetryChannel})));
+        if (!bench::spinUntil([&] { return cancelledBegun; }, kCancelledPauseMs))
+            return failed(QStringLiteral("marker: the cancelled answer did not begin"));
+        page->busyOverlay()->cancelButton()->click();
+        asked = true;
+        const int requestsBefore = searchRequestsSent();
+        page->onSlotSearchRecord(
+            QVariant::fromValue(condition(m_markerBegin, m_markerEnd, kMotionType, {kRetryChannel})));
+        // The marker goes out once the channel has been quiet a while after
+        // the search's end: shaped before that.
+        bool shaped = false;
+        const bool done = bench::spinUntil(
+            [&] {
+                if (!shaped && searchRequestsSent() > requestsBefore) {
+                    VellixSim_shapeSearches(0, kMarkerPauseMs, 0, 1);
+                    shaped = true;
+                }
+                return !page->isSearching() && !page->busyOverlay()->isVisible();
+            },
+            30000);
+        const qint64 doneNs = clock.nsecsElapsed();
+        QObject::disconnect(watch);
+        if (!done)
+            return failed(QStringLiteral("marker: the motion search did not end"));
+        QCoreApplication::processEvents();
+        figures->word = windowWord(*page);
+        figures->markers = searchRequestsSent() - requestsBefore - 1;
+        if (markerRecordNs >= 0)
+            figures->recordToWordMs = (doneNs - markerRecordNs) / 1e6;
+        bool holds = true;
+        if (!shaped || figures->markers < 1 || markerRecordNs < 0 || foreign)
+            holds = failed(QStringLiteral("marker: no marker's record came before the word (%1 markers)")
+                               .arg(figures->markers));
+        else if (figures->recordToWordMs > kWordMs)
+            holds = failed(QStringLiteral("marker: the word came %1 ms after the marker's record")
+                               .arg(figures->recordToWordMs));
+        if (figures->word != m_markerMotion.word())
+            holds = failed(QStringLiteral("marker: window 1 ends with the word %1, the true one is %2")
+                               .arg(figures->word, m_markerMotion.word()));
+        const Recorder recorder{Kind::HonoursStop, "marker"};
+        holds = holdsItsSpanWhole(*page, m_markerBegin, m_markerEnd, m_markerMotion.records, recorder, "another day")
+                && holds;
+        page->closePlayback(true);
+        return holds;
     }
 
     std::unique_ptr<PlaybackWidget> newPage()
@@ -558,12 +712,24 @@ private:
     Site &m_site;
     QTextStream &m_out;
     QDateTime m_cancelledBegin, m_cancelledEnd, m_otherBegin, m_otherEnd, m_sameBegin, m_sameEnd;
-    QDateTime m_retryBegin, m_retryEnd;
+    QDateTime m_retryBegin, m_retryEnd, m_firstBegin, m_firstEnd, m_markerBegin, m_markerEnd;
     int m_otherRecords = 0;
     int m_sameRecords = 0;
     Found m_retryAll;
     Found m_retryMotion;
+    Found m_firstMotion;
+    Found m_markerMotion;
 };
+
+void printRetry(QTextStream &out, const char *rowName, const RetryFigures &figures)
+{
+    const QByteArray name(rowName);
+    bench::print(out, (name + "_click_to_request_ms").constData(), figures.clickToRequestMs);
+    bench::print(out, (name + "_click_to_records_ms").constData(), figures.clickToRecordsMs);
+    bench::print(out, (name + "_click_to_word_ms").constData(), figures.clickToWordMs);
+    bench::print(out, (name + "_last_answer_to_word_ms").constData(), figures.lastAnswerToWordMs);
+    out << name << "_word=" << (figures.word.isEmpty() ? QStringLiteral("unknown") : figures.word) << '\n';
+}
 
 int searchaftercancel(QTextStream &out)
 {
@@ -598,13 +764,20 @@ int searchaftercancel(QTextStream &out)
         RetryFigures figures;
         if (!run.retry(row, &figures))
             result = 1;
-        const QByteArray name(row.name);
-        bench::print(out, (name + "_click_to_request_ms").constData(), figures.clickToRequestMs);
-        bench::print(out, (name + "_click_to_records_ms").constData(), figures.clickToRecordsMs);
-        bench::print(out, (name + "_click_to_word_ms").constData(), figures.clickToWordMs);
-        bench::print(out, (name + "_last_answer_to_word_ms").constData(), figures.lastAnswerToWordMs);
-        out << name << "_word=" << (figures.word.isEmpty() ? QStringLiteral("unknown") : figures.word) << '\n';
+        printRetry(out, row.name, figures);
     }
+    for (const FirstDay &row : kFirstDays) {
+        RetryFigures figures;
+        if (!run.firstDay(row, &figures))
+            result = 1;
+        printRetry(out, row.name, figures);
+    }
+    MarkerFigures marker;
+    if (!run.markerSettles(&marker))
+        result = 1;
+    bench::print(out, "honours_stop_marker_record_to_word_ms", marker.recordToWordMs);
+    bench::print(out, "honours_stop_marker_round_trips", marker.markers);
+    out << "honours_stop_marker_word=" << (marker.word.isEmpty() ? QStringLiteral("unknown") : marker.word) << '\n';
     VellixSim_honourSearchStopOf(kAddress, 8000, 0);
     return result;
 }
@@ -615,7 +788,9 @@ TALVEX_BENCHMARK("searchaftercancel",
                  "of the recorder's last answer), against ordered, mixing, mixing-after-ordered, stop-honouring, "
                  "stop-ignoring and slow-to-begin recorders; and on a stop-honouring recorder the same day again, "
                  "of the same or another type, the cancelled answer begun or not: click to records, click to the "
-                 "end's word, and that word",
+                 "end's word, and that word; on both kinds of recorder Cancel, then \"Motion detect\" on the "
+                 "channel's first recorded day; and an order marker's record settling the window ahead of it "
+                 "while the marker's answer pauses (record to word)",
                  searchaftercancel);
 
 } // namespace bench::searchaftercancel
