@@ -5,7 +5,11 @@
 // download started from the download window, and sets a mark through the mark
 // menu that the next search reads back; a search cancelled while a busy
 // channel answers leaves the next search of its recorder only its own answer;
-// a recorder that pauses in an answer, or loses its end, still has its records shown.
+// a recorder that pauses in an answer, or loses its end, still has its records shown;
+// after a Cancel or a lost connection, the next searches of a channel on its
+// first recorded day, another day or another type end with their own records
+// and their true word, on a recorder that honours the stop and on one that
+// ignores it.
 
 #include "app_fixture.h"
 #include "SimulatorSocket.h"
@@ -93,9 +97,9 @@ int tickChannels(GroupPosTree *tree)
 
 namespace {
 
-// One recorder with two cameras in the group "Gate", named by channelNames
-// with the channel's number.
-bool storePlaybackGateSite(const QString &channelNames = QStringLiteral("camera %1"))
+// One recorder with cameras in the group "Gate" (its first `cameras`
+// inputs), named by channelNames with the channel's number.
+bool storePlaybackGateSite(const QString &channelNames = QStringLiteral("camera %1"), int cameras = 2)
 {
     GROUP gate;
     gate.groupId = 7;
@@ -105,7 +109,7 @@ bool storePlaybackGateSite(const QString &channelNames = QStringLiteral("camera 
     recorder.vedioInNum = 4;
     return storeSite({{recorder},
                       {gate},
-                      deviceChannels(1, 2, 100, channelNames, gate.groupId)});
+                      deviceChannels(1, cameras, 100, channelNames, gate.groupId)});
 }
 
 // The channel item of the tree shown under that name.
@@ -142,6 +146,43 @@ public:
     QList<Answer> answers;
 };
 
+// When each record answer reached the client, on a monotonic clock, and when
+// a search the operator started ended with its word.
+class AnswerTimes : public QObject
+{
+public:
+    AnswerTimes()
+    {
+        m_clock.start();
+        connect(CCommon::Instance(), &CCommon::signalDeviceNotice, this, [this](void *data) {
+            if (static_cast<const DEVICENOTICE *>(data)->subType == 1010)
+                m_lastAnswerNs = m_clock.nsecsElapsed();
+        });
+    }
+
+    // Clicks Search and waits until the busy box has gone: the time from the
+    // recorder's last answer since the click to the end's word, -1 when the
+    // search did not end in timeoutMs or the recorder sent nothing.
+    double searchUntilWord(PlaybackWidget *page, int timeoutMs)
+    {
+        m_lastAnswerNs = -1;
+        QTest::mouseClick(page->deviceSearch()->searchButton(), Qt::LeftButton);
+        QElapsedTimer waited;
+        waited.start();
+        while (page->isSearching() || page->busyOverlay()->isVisible()) {
+            if (waited.hasExpired(timeoutMs))
+                return -1;
+            QTest::qWait(1);
+        }
+        const qint64 wordNs = m_clock.nsecsElapsed();
+        return m_lastAnswerNs < 0 ? -1 : (wordNs - m_lastAnswerNs) / 1e6;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_lastAnswerNs = -1;
+};
+
 } // namespace
 
 class PlaybackEndToEndTest : public QObject
@@ -154,6 +195,8 @@ private slots:
     void cancelledSearchLeavesTheNextSearchItsOwnAnswer_data();
     void cancelledSearchLeavesTheNextSearchItsOwnAnswer();
     void pausedAnswerIsWaitedForAndALostEndGivenUp();
+    void searchesAfterACancelOrALostConnectionEndWhole_data();
+    void searchesAfterACancelOrALostConnectionEndWhole();
 };
 
 void PlaybackEndToEndTest::searchedChannelsPlayFromAPickedTime()
@@ -620,6 +663,129 @@ void PlaybackEndToEndTest::pausedAnswerIsWaitedForAndALostEndGivenUp()
     // Its give-up counts from its last answer, which came after the request.
     const qint64 waited = qint64(releases.last().value("time").toDouble()) - qint64(searches.last().value("time").toDouble());
     QVERIFY2(waited >= kGiveUpSeconds * 1000, qPrintable(QString::number(waited)));
+
+    tearDownSession(session);
+    QVERIFY(!CCommon::hasInstance());
+    releaseStores();
+}
+
+void PlaybackEndToEndTest::searchesAfterACancelOrALostConnectionEndWhole_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("honoursStop");
+    for (const char *road : {"stalled answer cancelled on the first day", "search lost with its connection",
+                             "unbegun answer cancelled on the first day"}) {
+        for (const bool honoursStop : {true, false})
+            QTest::addRow("%s, %s", road, honoursStop ? "recorder stops" : "recorder answers on")
+                << QString::fromLatin1(road) << honoursStop;
+    }
+}
+
+// NVR-3 records every hour from midnight two days ago on, and no motion; the
+// search give-up keeps its minute, so a search that waited for one would not
+// end here. Three roads:
+// - the first day searched "All", one record a batch, the answer stalled after
+//   its first; Cancel after 2 s; then "Motion detect" of that day ("No record
+//   found!" is true), then "All" of it: every record, no word;
+// - "All" of yesterday, which the recorder never answers, lost with its
+//   connection; the client logs in again; then "All" of the first day and
+//   "Motion detect" of yesterday;
+// - the first day searched "All", Cancel before the answer began; then
+//   "Motion detect" of that day.
+// Each search after ends with its own records and its true word as soon as
+// the recorder has answered (its order markers' answers counted); the time
+// from the last answer to the word is printed.
+void PlaybackEndToEndTest::searchesAfterACancelOrALostConnectionEndWhole()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, honoursStop);
+    TestDataFolder folder;
+    seedDataFolder();
+    QVERIFY(configureSimulatedNvr());
+    const QJsonObject recording{{"days", 3}, {"continuous", true}, {"chunkMinutes", 60}};
+    QVERIFY(configureSimulatedSite(7, {{"192.168.1.10", "SIM-NVR-0001", 4, false, 1, {{"recording", recording}}}}));
+    QVERIFY(storePlaybackGateSite(QStringLiteral("NVR-%1"), 4));
+    const QDate today = QDateTime::fromSecsSinceEpoch(VellixSim_now() / 1000).date();
+    const QDate firstDay = today.addDays(-2);
+    const QDate yesterday = today.addDays(-1);
+
+    ClientSession session;
+    MainWindow *window = openWithDeviceOnline(session, uniqueInstanceKey("playback-search-roads"));
+    QVERIFY(window);
+    // Set on the running simulator: ending the last session reset it.
+    QCOMPARE(VellixSim_honourSearchStopOf("192.168.1.10", 8000, honoursStop ? 1 : 0), 0);
+    PlaybackWidget *page = openPlaybackPage(window);
+    QVERIFY(page);
+    DeviceVideoWidget *panel = page->deviceSearch();
+    QTRY_VERIFY(playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-3")));
+    clickCheckBox(panel->orgTree(), playbackChannelItem(panel->orgTree(), QStringLiteral("NVR-3")));
+    SingleScreen *first = page->monitor()->singleScreen(1);
+    const auto word = [first] { return first->noticeLabel()->isVisible() ? first->noticeLabel()->text() : QString(); };
+    const auto searchOf = [panel](const QDate &day, const char *type) {
+        panel->beginEdit()->setDateTime(QDateTime(day, QTime(0, 0)));
+        panel->endEdit()->setDateTime(QDateTime(day, QTime(23, 59, 59)));
+        panel->recordTypeList()->setCurrentIndex(panel->recordTypeList()->findText(QString::fromLatin1(type)));
+    };
+    AnswerTimes times;
+    // A search after the road: its records, its word; the recorder's whole
+    // answer is in before it ends, so nothing that still comes changes them.
+    // Its checks fail the case; the case returns when one did.
+    const auto endsWhole = [&](const QDate &day, const char *type, int records, const QString &trueWord) {
+        searchOf(day, type);
+        QCOMPARE(panel->recordTypeList()->currentText(), QString::fromLatin1(type));
+        const double lastAnswerToWordMs = times.searchUntilWord(page, 30000);
+        QVERIFY2(lastAnswerToWordMs >= 0, "the search did not end at the recorder's pace");
+        qInfo("%s, %s of %s: the word %lld ms after the recorder's last answer", qPrintable(road), type,
+              qPrintable(day.toString(Qt::ISODate)), qint64(lastAnswerToWordMs));
+        QCOMPARE(VellixSim_waitIdle(10000), 1);
+        QTest::qWait(300);
+        QVERIFY(!page->isSearching());
+        QCOMPARE(page->wndRecordCount(1), records);
+        QCOMPARE(page->records().recordsOfDay(1, day).size(), records);
+        QCOMPARE(page->timeLine()->hasRecordAt(1, QDateTime(day, QTime(1, 30))), records > 0);
+        QCOMPARE(word(), trueWord);
+    };
+    const QString noRecord = QStringLiteral("No record found!");
+
+    if (road == QLatin1String("search lost with its connection")) {
+        VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, -1, 1);
+        searchOf(yesterday, "all");
+        QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+        QTRY_COMPARE(simulatorRequests(501).size(), 1);
+        QCOMPARE(VellixSim_setOnline("192.168.1.10", 8000, 0), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(word(), QStringLiteral("The connection to the device ended: search again!"), 10000);
+        QCOMPARE(VellixSim_setOnline("192.168.1.10", 8000, 1), 0);
+        CCommon::Instance()->reloginDevices();
+        QTRY_COMPARE_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1), 1, 20000);
+        QCOMPARE(VellixSim_honourSearchStopOf("192.168.1.10", 8000, honoursStop ? 1 : 0), 0);
+        endsWhole(firstDay, "all", 24, QString());
+        if (QTest::currentTestFailed())
+            return;
+        endsWhole(yesterday, "motion detect", 0, noRecord);
+    } else {
+        const bool begun = road == QLatin1String("stalled answer cancelled on the first day");
+        if (begun) {
+            QCOMPARE(VellixSim_searchBatchSize("192.168.1.10", 8000, 1), 0);
+            VellixSim_shapeSearches(0, 5000, 0, 1);
+        } else {
+            VellixSim_override(501, VELLIX_SIM_KEEP_RESULT, 3000, 1);
+        }
+        PlaybackRecordAnswers answers;
+        searchOf(firstDay, "all");
+        QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+        if (begun) {
+            QTRY_COMPARE_WITH_TIMEOUT(answers.answers.size(), 1, 5000);
+            QTest::qWait(2000);
+            QCOMPARE(answers.answers.size(), 1);
+        }
+        QTest::mouseClick(page->busyOverlay()->cancelButton(), Qt::LeftButton);
+        QVERIFY(!page->busyOverlay()->isVisible());
+        endsWhole(firstDay, "motion detect", 0, noRecord);
+        if (begun && !QTest::currentTestFailed())
+            endsWhole(firstDay, "all", 24, QString());
+    }
+    if (QTest::currentTestFailed())
+        return;
 
     tearDownSession(session);
     QVERIFY(!CCommon::hasInstance());
