@@ -230,6 +230,8 @@ struct RetryFigures
     double clickToRecordsMs = -1;   // -1: none to show
     double clickToWordMs = -1;
     double lastAnswerToWordMs = -1;
+    // The order markers the page sent to tell the answers apart.
+    int markers = -1;
     QString word;
 };
 
@@ -431,6 +433,7 @@ private:
         if (shownNs >= 0)
             figures->clickToRecordsMs = (shownNs - clickNs) / 1e6;
         figures->lastAnswerToWordMs = lastAnswerNs < 0 ? -1 : (doneNs - lastAnswerNs) / 1e6;
+        figures->markers = searchRequestsSent() - requestsBefore - 1;
         figures->word = windowWord(*page);
 
         bool holds = true;
@@ -728,6 +731,7 @@ void printRetry(QTextStream &out, const char *rowName, const RetryFigures &figur
     bench::print(out, (name + "_click_to_records_ms").constData(), figures.clickToRecordsMs);
     bench::print(out, (name + "_click_to_word_ms").constData(), figures.clickToWordMs);
     bench::print(out, (name + "_last_answer_to_word_ms").constData(), figures.lastAnswerToWordMs);
+    bench::print(out, (name + "_markers").constData(), figures.markers);
     out << name << "_word=" << (figures.word.isEmpty() ? QStringLiteral("unknown") : figures.word) << '\n';
 }
 
