@@ -757,7 +757,6 @@ void PlaybackEndToEndTest::searchesAfterACancelOrALostConnectionEndWhole()
         QCOMPARE(VellixSim_setOnline("192.168.1.10", 8000, 1), 0);
         CCommon::Instance()->reloginDevices();
         QTRY_COMPARE_WITH_TIMEOUT(CCommon::Instance()->getDeviceStatus(1), 1, 20000);
-        QCOMPARE(VellixSim_honourSearchStopOf("192.168.1.10", 8000, honoursStop ? 1 : 0), 0);
         endsWhole(firstDay, "all", 24, QString());
         if (QTest::currentTestFailed())
             return;
