@@ -299,7 +299,7 @@ public:
     {
         prepare(Kind::HonoursStop);
         VellixSim_searchBatchSize(kAddress, 8000, kRetryBatch);
-        const RetryRoad road{row.name,   kRetryChannel, m_retryBegin, m_retryEnd, row.sameType ? 0 : kMotionType,
+        const RetryRoad road{row.name, kRetryChannel, m_retryBegin, m_retryEnd, row.sameType ? 0 : kMotionType,
                              row.begun, row.sameType ? &m_retryAll : &m_retryMotion};
         const bool measured = retryOnce(road, figures);
         VellixSim_searchBatchSize(kAddress, 8000, 0);
