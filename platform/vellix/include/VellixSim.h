@@ -203,6 +203,12 @@ VELLIX_SIM_API void VellixSim_clearLog(void);
 // known is true when a logged-in session of a reachable device heard the
 // switch; device and serial name that device (empty when none heard it).
 VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size);
+// From now on every output switch is also appended to that file as one JSON
+// line: the entry of the history above plus "mono" (the machine's monotonic
+// clock, ms) and "pid". Simulators of several processes may share the file:
+// one site's devices driven by several clients read as one history there.
+// Empty or null: none. Also the site's "outputLog" and VELLIX_SIM_OUTPUT_LOG.
+VELLIX_SIM_API void VellixSim_shareOutputLog(const char *path);
 // The value of the device's output (0-based, as sent in 802) as the device
 // last heard it: 1 on, 0 off or never switched; -1 for an unknown device.
 // Kept by serial number, so a device that moved keeps it.

@@ -313,6 +313,10 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
              return ok();
          }},
         {"outputHistory", [](const QJsonObject &) { return ok({{QStringLiteral("outputs"), readJson(VellixSim_outputHistory)}}); }},
+        {"shareOutputLog", [](const QJsonObject &c) {
+             VellixSim_shareOutputLog(utf8(c, "path").constData());
+             return ok();
+         }},
         {"decoderWindow", decoderWindow},
         {"faceLibrary", [](const QJsonObject &) { return ok({{QStringLiteral("persons"), readJson(VellixSim_faceLibrary)}}); }},
         {"files", [](const QJsonObject &) { return ok({{QStringLiteral("files"), readJson(VellixSim_files)}}); }},

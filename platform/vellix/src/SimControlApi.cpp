@@ -335,6 +335,12 @@ VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size)
     return writeJson(runtime()->withCore([](SimCore &core) { return core.outputs().history(); }), buffer, size);
 }
 
+VELLIX_SIM_API void VellixSim_shareOutputLog(const char *path)
+{
+    const QString file = QString::fromUtf8(path ? path : "");
+    runtime()->withCore([&](SimCore &core) { core.outputs().shareLog(file); });
+}
+
 VELLIX_SIM_API int VellixSim_outputState(const char *address, int port, int output)
 {
     return onDevice(address, port, [&](SimCore &core, int device) { return core.outputs().heard(core.site().devices.at(device).serial, output); });

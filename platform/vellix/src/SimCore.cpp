@@ -121,6 +121,9 @@ void SimCore::setPresenter(std::unique_ptr<SimPresenter> presenter)
 
 void SimCore::configure(const SimSite &site)
 {
+    // Several simulators (one per client process) may share one log of the
+    // output switches they hear: their devices are then one site's.
+    m_outputs->shareLog(qEnvironmentVariable("VELLIX_SIM_OUTPUT_LOG", site.outputLog));
     if (!m_configured) {
         m_configured = true;
         m_site = site;
