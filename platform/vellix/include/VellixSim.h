@@ -108,6 +108,11 @@ VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int ti
 // request changes nothing and gets no reply; the request log marks it
 // "refused", and so does the output history for an 802.
 VELLIX_SIM_API void VellixSim_refusePosts(int code, int times);
+// The next `times` requests of `code` are answered as usual, but no sooner
+// than that moment of the machine's monotonic clock (CLOCK_MONOTONIC, ms),
+// which every process shares: the simulators of several processes answer at
+// one moment (realtime clock only).
+VELLIX_SIM_API void VellixSim_holdReplies(int code, int64_t untilMachineMs, int times);
 // The next `times` requests of `code` are answered delayMs late (0 or more)
 // and outside their session's order: replies to what is asked after them do
 // not wait for them, and the session's end (a logout, the device's loss)

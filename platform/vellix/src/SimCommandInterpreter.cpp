@@ -254,6 +254,11 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
                                 c.value(QStringLiteral("delayMs")).toInt(0), c.value(QStringLiteral("times")).toInt(1));
              return ok();
          }},
+        {"holdReplies", [](const QJsonObject &c) {
+             VellixSim_holdReplies(c.value(QStringLiteral("code")).toInt(), int64_t(c.value(QStringLiteral("untilMachineMs")).toDouble()),
+                                   c.value(QStringLiteral("times")).toInt(1));
+             return ok();
+         }},
         {"refusePosts", [](const QJsonObject &c) {
              VellixSim_refusePosts(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("times")).toInt(1));
              return ok();

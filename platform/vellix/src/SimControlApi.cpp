@@ -196,6 +196,11 @@ VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int ti
     runtime()->withCore([&](SimCore &core) { core.addOverride(code, result, delayMs, times); });
 }
 
+VELLIX_SIM_API void VellixSim_holdReplies(int code, int64_t untilMachineMs, int times)
+{
+    runtime()->withCore([&](SimCore &core) { core.holdReplies(code, untilMachineMs, times); });
+}
+
 VELLIX_SIM_API void VellixSim_refusePosts(int code, int times)
 {
     runtime()->withCore([&](SimCore &core) { core.refusePosts(code, times); });

@@ -279,6 +279,8 @@ qint64 SimCore::send(SimNotice notice, const QString &key, qint64 latencyMs)
             return -1;
         }
         latencyMs += m_activeOverride->delayMs;
+        if (m_activeOverride->notBeforeMachineMs > 0 && !m_clock.isManual())
+            latencyMs = qMax(latencyMs, m_activeOverride->notBeforeMachineMs - SimClock::machineMs());
         // In an order of their own: each request's replies still keep theirs.
         if (m_activeOverride->apart && !key.isEmpty())
             order += m_apartKey;
@@ -544,6 +546,15 @@ void SimCore::addOverride(int code, int result, int delayMs, int times, bool apa
     if (times <= 0)
         return;
     m_overrides[code].append({result, delayMs, times, apart});
+}
+
+void SimCore::holdReplies(int code, qint64 untilMachineMs, int times)
+{
+    if (times <= 0)
+        return;
+    SimOverride hold{INT_MIN, 0, times, false};
+    hold.notBeforeMachineMs = untilMachineMs;
+    m_overrides[code].append(hold);
 }
 
 void SimCore::setPostResult(int code, int result, int times)

@@ -1,5 +1,6 @@
 #include "SimOutputService.h"
 
+#include "SimClock.h"
 #include "SimCore.h"
 
 #include <QDateTime>
@@ -7,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -59,9 +59,7 @@ void SimOutputService::appendShared(QJsonObject entry) const
 {
     if (m_sharedLog.isEmpty())
         return;
-    timespec monotonic{};
-    clock_gettime(CLOCK_MONOTONIC, &monotonic);
-    entry.insert(QStringLiteral("mono"), double(qint64(monotonic.tv_sec) * 1000 + monotonic.tv_nsec / 1000000));
+    entry.insert(QStringLiteral("mono"), double(SimClock::machineMs()));
     entry.insert(QStringLiteral("pid"), double(::getpid()));
     const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
     // One write of the whole line to a file opened for appending: the lines
