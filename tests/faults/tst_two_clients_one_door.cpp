@@ -358,24 +358,28 @@ void TwoClientsOneDoorTest::doorEndsShutWithNoOpeningCutShort()
     const qint64 secondPid = second.processId();
     QString played;
 
-    // The first desk opens the door; in the first road both do, their match
-    // replies held back to one moment.
+    // The first desk opens the door; where both do, their match replies are
+    // held back to one moment (the second's a little later where its
+    // opening is to begin inside the first's).
     qint64 opened = -1;
-    if (road == Road::Together) {
-        const qint64 answerAt = nowMs() + 3000;
+    qint64 secondOpened = -1;
+    if (road == Road::Together || road == Road::DeferralWriteFails) {
+        const qint64 answerAt = nowMs() + 4000;
+        const qint64 secondLater = road == Road::Together ? 0 : 300;
         for (DeskClient *client : {&first, &second}) {
+            const qint64 at = answerAt + (client == &second ? secondLater : 0);
             QVERIFY(client->sim({{QStringLiteral("cmd"), QStringLiteral("holdReplies")},
                                  {QStringLiteral("code"), CMD_FACE_MATCH},
-                                 {QStringLiteral("untilMachineMs"), double(answerAt)}})
+                                 {QStringLiteral("untilMachineMs"), double(at)}})
                         .value(QStringLiteral("ok"))
                         .toBool());
         }
         QCOMPARE(first.showFace().value(QStringLiteral("sent")).toInt(), 1);
         QCOMPARE(second.showFace().value(QStringLiteral("sent")).toInt(), 1);
         opened = heardOpenedBy(log, firstPid, origin);
-        const qint64 also = heardOpenedBy(log, secondPid, origin);
-        QVERIFY2(opened > 0 && also > 0, qPrintable(told(doorSwitches(log), origin)));
-        played = QStringLiteral("switch-ons %1 ms apart").arg(qAbs(also - opened));
+        secondOpened = heardOpenedBy(log, secondPid, origin);
+        QVERIFY2(opened > 0 && secondOpened > 0, qPrintable(told(doorSwitches(log), origin)));
+        played = QStringLiteral("switch-ons %1 ms apart").arg(qAbs(secondOpened - opened));
     } else {
         QCOMPARE(first.showFace().value(QStringLiteral("sent")).toInt(), 1);
         opened = heardOpenedBy(log, firstPid, origin);
@@ -387,12 +391,10 @@ void TwoClientsOneDoorTest::doorEndsShutWithNoOpeningCutShort()
     case Road::Together:
         break;
     case Road::DeferralWriteFails: {
-        // The second desk opens while the first's runs: the first's off
+        // The second desk opened inside the first's opening: the first's off
         // waits for it, and writing that down fails: the first may write no
         // file as long as the record holding both openings (its lock and
         // lease, shorter, still go).
-        QCOMPARE(second.showFace().value(QStringLiteral("sent")).toInt(), 1);
-        QVERIFY(heardOpenedBy(log, secondPid, origin) > 0);
         const qint64 recordSize = QFileInfo(folder.filePath(QStringLiteral("alarmoutputs.json"))).size();
         QVERIFY(recordSize > 0);
         WriteLimit full(firstPid, recordSize - 1);
@@ -400,7 +402,7 @@ void TwoClientsOneDoorTest::doorEndsShutWithNoOpeningCutShort()
         QTRY_VERIFY_WITH_TIMEOUT(first.output().contains(QLatin1String("the outputs left on could not be written")),
                                  10000);
         full.lift();
-        played = QStringLiteral("write failed %1 ms after the opening").arg(nowMs() - opened);
+        played += QStringLiteral("; write failed %1 ms after the first").arg(nowMs() - opened);
         break;
     }
     case Road::Stopped: {
@@ -410,7 +412,7 @@ void TwoClientsOneDoorTest::doorEndsShutWithNoOpeningCutShort()
         // cut it.
         waitUntil(opened + 14000);
         QCOMPARE(second.showFace().value(QStringLiteral("sent")).toInt(), 1);
-        const qint64 secondOpened = heardOpenedBy(log, secondPid, origin);
+        secondOpened = heardOpenedBy(log, secondPid, origin);
         QVERIFY(secondOpened > 0);
         waitUntil(qMax(opened + 15000, secondOpened + 500));
         QVERIFY(::kill(pid_t(firstPid), SIGCONT) == 0);
