@@ -460,10 +460,20 @@ void TwoClientsOneDoorTest::doorEndsShutWithNoOpeningCutShort()
     const bool counted = road == Road::RefusedOffs || road == Road::SilentRecorder;
     if (shuts)
         QTRY_VERIFY_WITH_TIMEOUT(heardShut(), int(settleUntil - nowMs() + 1000));
-    // A late off of a client that ran on may still come (its time and margin);
-    // where the offs are counted, until their repeats are over.
+    // The offs taken by the libraries (heard or not).
+    const auto offsTaken = [&] {
+        const QList<DoorSwitch> switches = doorSwitches(log);
+        return int(std::count_if(switches.cbegin(), switches.cend(),
+                                 [](const DoorSwitch &entry) { return entry.value == 0 && !entry.refused; }));
+    };
+    // Where the offs are counted, until their repeats are over, and one
+    // repeat's time more; elsewhere a late off of a client that ran on may
+    // still come (its time and margin).
+    if (counted)
+        QTRY_VERIFY_WITH_TIMEOUT(offsTaken() >= 1 + DeviceRequests::kOffRepeats,
+                                 DeviceRequests::kOffRepeatMs * (DeviceRequests::kOffRepeats + 8));
     waitUntil(nowMs()
-              + (counted ? DeviceRequests::kOffRepeatMs * (DeviceRequests::kOffRepeats + 1)
+              + (counted ? DeviceRequests::kOffRepeatMs + 1000
                          : SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs));
 
     if (road == Road::Quit) {
@@ -498,11 +508,9 @@ void TwoClientsOneDoorTest::doorEndsShutWithNoOpeningCutShort()
     // Every opening's off goes once and again a bounded number of times, no
     // more, whether or not the recorder hears them.
     if (counted) {
-        const int offsTaken = int(std::count_if(switches.cbegin(), switches.cend(), [](const DoorSwitch &entry) {
-            return entry.value == 0 && !entry.refused;
-        }));
-        QVERIFY2(offsTaken == 1 + DeviceRequests::kOffRepeats, qPrintable(history));
-        played = QStringLiteral("%1 offs taken").arg(offsTaken);
+        const int taken = offsTaken();
+        QVERIFY2(taken == 1 + DeviceRequests::kOffRepeats, qPrintable(history));
+        played = QStringLiteral("%1 offs taken").arg(taken);
     }
     for (DeskClient *client : {&first, &second}) {
         // Every switch a simulator was posted is in the door's log.
