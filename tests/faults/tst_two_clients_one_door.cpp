@@ -536,9 +536,10 @@ void TwoClientsOneDoorTest::doorEndsShutWithNoOpeningCutShort()
     Faults::recordFigures(QStringLiteral("two clients, one door: %1").arg(QString::fromLatin1(QTest::currentDataTag())),
                           QStringLiteral("door's last heard switch an off within 15 s of the last opening, no "
                                          "opening cut short of 2.00 s, notices of another desk's door"),
-                          QStringLiteral("%1; door shut %2 ms after the last opening; %3 heard switches")
-                              .arg(played)
-                              .arg(shuts ? QString::number(shutAt - lastOn) : QStringLiteral("(never heard)"))
+                          QStringLiteral("%1; %2; %3 heard switches")
+                              .arg(played,
+                                   shuts ? QStringLiteral("door shut %1 ms after the last opening").arg(shutAt - lastOn)
+                                         : QStringLiteral("no off heard"))
                               .arg(heard.size()));
 }
 
