@@ -86,6 +86,7 @@ public:
     bool waitForFinished(int timeoutMs);
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     int exitCode() const { return m_process.exitCode(); }
+    qint64 processId() const { return m_process.processId(); }
     QString key() const { return m_key; }
     QString output();
     // One command to the simulator inside the running program, through its

@@ -108,6 +108,11 @@ VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int ti
 // request changes nothing and gets no reply; the request log marks it
 // "refused", and so does the output history for an 802.
 VELLIX_SIM_API void VellixSim_refusePosts(int code, int times);
+// The next `times` requests of `code` are answered as usual, but no sooner
+// than that moment of the machine's monotonic clock (CLOCK_MONOTONIC, ms),
+// which every process shares: the simulators of several processes answer at
+// one moment (realtime clock only).
+VELLIX_SIM_API void VellixSim_holdReplies(int code, int64_t untilMachineMs, int times);
 // The next `times` requests of `code` are answered delayMs late (0 or more)
 // and outside their session's order: replies to what is asked after them do
 // not wait for them, and the session's end (a logout, the device's loss)
@@ -203,6 +208,12 @@ VELLIX_SIM_API void VellixSim_clearLog(void);
 // known is true when a logged-in session of a reachable device heard the
 // switch; device and serial name that device (empty when none heard it).
 VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size);
+// From now on every output switch is also appended to that file as one JSON
+// line: the entry of the history above plus "mono" (the machine's monotonic
+// clock, ms) and "pid". Simulators of several processes may share the file:
+// one site's devices driven by several clients read as one history there.
+// Empty or null: none. Also the site's "outputLog" and VELLIX_SIM_OUTPUT_LOG.
+VELLIX_SIM_API void VellixSim_shareOutputLog(const char *path);
 // The value of the device's output (0-based, as sent in 802) as the device
 // last heard it: 1 on, 0 off or never switched; -1 for an unknown device.
 // Kept by serial number, so a device that moved keeps it.

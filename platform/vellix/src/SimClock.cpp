@@ -1,10 +1,19 @@
 #include "SimClock.h"
 
+#include <ctime>
+
 void SimClock::start(Mode mode, qint64 startMs)
 {
     m_mode = mode;
     m_baseMs = startMs;
     m_elapsed.start();
+}
+
+qint64 SimClock::machineMs()
+{
+    timespec monotonic{};
+    clock_gettime(CLOCK_MONOTONIC, &monotonic);
+    return qint64(monotonic.tv_sec) * 1000 + monotonic.tv_nsec / 1000000;
 }
 
 qint64 SimClock::nowMs() const

@@ -17,6 +17,9 @@ public:
     // Sets the current time; in manual mode it never goes backwards through moveTo.
     void setMs(qint64 ms);
     void moveTo(qint64 ms);
+    // The machine's monotonic clock in ms, the same in every process: what
+    // the simulators of several processes meet on.
+    static qint64 machineMs();
 
 private:
     Mode m_mode = Realtime;

@@ -254,6 +254,11 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
                                 c.value(QStringLiteral("delayMs")).toInt(0), c.value(QStringLiteral("times")).toInt(1));
              return ok();
          }},
+        {"holdReplies", [](const QJsonObject &c) {
+             VellixSim_holdReplies(c.value(QStringLiteral("code")).toInt(), int64_t(c.value(QStringLiteral("untilMachineMs")).toDouble()),
+                                   c.value(QStringLiteral("times")).toInt(1));
+             return ok();
+         }},
         {"refusePosts", [](const QJsonObject &c) {
              VellixSim_refusePosts(c.value(QStringLiteral("code")).toInt(), c.value(QStringLiteral("times")).toInt(1));
              return ok();
@@ -313,6 +318,10 @@ const std::vector<std::pair<const char *, Handler>> &handlers()
              return ok();
          }},
         {"outputHistory", [](const QJsonObject &) { return ok({{QStringLiteral("outputs"), readJson(VellixSim_outputHistory)}}); }},
+        {"shareOutputLog", [](const QJsonObject &c) {
+             VellixSim_shareOutputLog(utf8(c, "path").constData());
+             return ok();
+         }},
         {"decoderWindow", decoderWindow},
         {"faceLibrary", [](const QJsonObject &) { return ok({{QStringLiteral("persons"), readJson(VellixSim_faceLibrary)}}); }},
         {"files", [](const QJsonObject &) { return ok({{QStringLiteral("files"), readJson(VellixSim_files)}}); }},

@@ -196,6 +196,11 @@ VELLIX_SIM_API void VellixSim_override(int code, int result, int delayMs, int ti
     runtime()->withCore([&](SimCore &core) { core.addOverride(code, result, delayMs, times); });
 }
 
+VELLIX_SIM_API void VellixSim_holdReplies(int code, int64_t untilMachineMs, int times)
+{
+    runtime()->withCore([&](SimCore &core) { core.holdReplies(code, untilMachineMs, times); });
+}
+
 VELLIX_SIM_API void VellixSim_refusePosts(int code, int times)
 {
     runtime()->withCore([&](SimCore &core) { core.refusePosts(code, times); });
@@ -333,6 +338,12 @@ VELLIX_SIM_API void VellixSim_clearLog(void)
 VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size)
 {
     return writeJson(runtime()->withCore([](SimCore &core) { return core.outputs().history(); }), buffer, size);
+}
+
+VELLIX_SIM_API void VellixSim_shareOutputLog(const char *path)
+{
+    const QString file = QString::fromUtf8(path ? path : "");
+    runtime()->withCore([&](SimCore &core) { core.outputs().shareLog(file); });
 }
 
 VELLIX_SIM_API int VellixSim_outputState(const char *address, int port, int output)

@@ -121,6 +121,9 @@ void SimCore::setPresenter(std::unique_ptr<SimPresenter> presenter)
 
 void SimCore::configure(const SimSite &site)
 {
+    // Several simulators (one per client process) may share one log of the
+    // output switches they hear: their devices are then one site's.
+    m_outputs->shareLog(qEnvironmentVariable("VELLIX_SIM_OUTPUT_LOG", site.outputLog));
     if (!m_configured) {
         m_configured = true;
         m_site = site;
@@ -276,6 +279,8 @@ qint64 SimCore::send(SimNotice notice, const QString &key, qint64 latencyMs)
             return -1;
         }
         latencyMs += m_activeOverride->delayMs;
+        if (m_activeOverride->notBeforeMachineMs > 0 && !m_clock.isManual())
+            latencyMs = qMax(latencyMs, m_activeOverride->notBeforeMachineMs - SimClock::machineMs());
         // In an order of their own: each request's replies still keep theirs.
         if (m_activeOverride->apart && !key.isEmpty())
             order += m_apartKey;
@@ -541,6 +546,15 @@ void SimCore::addOverride(int code, int result, int delayMs, int times, bool apa
     if (times <= 0)
         return;
     m_overrides[code].append({result, delayMs, times, apart});
+}
+
+void SimCore::holdReplies(int code, qint64 untilMachineMs, int times)
+{
+    if (times <= 0)
+        return;
+    SimOverride hold{INT_MIN, 0, times, false};
+    hold.notBeforeMachineMs = untilMachineMs;
+    m_overrides[code].append(hold);
 }
 
 void SimCore::setPostResult(int code, int result, int times)

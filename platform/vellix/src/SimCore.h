@@ -46,6 +46,9 @@ struct SimOverride
     // The replies leave outside their session's order: what is asked after
     // them does not wait, and the session's end does not hold them back.
     bool apart = false;
+    // The replies leave no sooner than this moment of the machine's
+    // monotonic clock (SimClock::machineMs; 0: no such hold, realtime only).
+    qint64 notBeforeMachineMs = 0;
 };
 
 class SimCore
@@ -136,6 +139,7 @@ public:
 
     // Control.
     void addOverride(int code, int result, int delayMs, int times, bool apart = false);
+    void holdReplies(int code, qint64 untilMachineMs, int times);
     // The next `times` posts of `code` are taken and acted on as usual, but
     // postMessage answers `result`.
     void setPostResult(int code, int result, int times);

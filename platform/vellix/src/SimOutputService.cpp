@@ -1,9 +1,15 @@
 #include "SimOutputService.h"
 
+#include "SimClock.h"
 #include "SimCore.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 void SimOutputService::handle(const LogicMessage &request)
 {
@@ -46,4 +52,22 @@ void SimOutputService::append(const LogicMessage &request, bool refused)
     if (core().currentPostResult() != 0)
         entry.insert(QStringLiteral("postResult"), core().currentPostResult());
     m_history.append(entry);
+    appendShared(entry);
+}
+
+void SimOutputService::appendShared(QJsonObject entry) const
+{
+    if (m_sharedLog.isEmpty())
+        return;
+    entry.insert(QStringLiteral("mono"), double(SimClock::machineMs()));
+    entry.insert(QStringLiteral("pid"), double(::getpid()));
+    const QByteArray line = QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n';
+    // One write of the whole line to a file opened for appending: the lines
+    // of several processes never mix.
+    const int file = ::open(QFile::encodeName(m_sharedLog).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const bool written = file >= 0 && ::write(file, line.constData(), size_t(line.size())) == line.size();
+    if (file >= 0)
+        ::close(file);
+    if (!written)
+        qWarning("vellix-sim: an output switch could not be appended to the shared log %s", qPrintable(m_sharedLog));
 }

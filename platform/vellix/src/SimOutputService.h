@@ -24,10 +24,19 @@ public:
     // 0 when it never heard a switch of it. Kept by serial number: a device
     // that moves to another address keeps its outputs.
     int heard(const QString &serial, int output) const { return m_heard.value(qMakePair(serial, output), 0); }
+    // Every switch from now on is also appended, as one JSON line, to that
+    // file, which simulators of other processes may append to as well: the
+    // line carries the machine's monotonic clock ("mono", ms) and the
+    // process ("pid"), so that the switches of one site driven from several
+    // processes read as one history. Empty: none.
+    void shareLog(const QString &path) { m_sharedLog = path; }
+    QString sharedLog() const { return m_sharedLog; }
 
 private:
     void append(const LogicMessage &request, bool refused);
+    void appendShared(QJsonObject entry) const;
 
     QJsonArray m_history;
     QHash<QPair<QString, int>, int> m_heard;   // (serial, output) -> value
+    QString m_sharedLog;
 };

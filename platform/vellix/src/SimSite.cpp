@@ -337,6 +337,7 @@ bool SimSite::fromJson(const QByteArray &json, SimSite *site, QString *error)
     result.emptyIdOnline = root.value(QStringLiteral("emptyIdOnline")).toBool(true);
     result.downloadRate = qMax(1, root.value(QStringLiteral("downloadRate")).toInt(300));
     result.latency = parseLatency(root.value(QStringLiteral("latency")).toObject());
+    result.outputLog = root.value(QStringLiteral("outputLog")).toString();
     for (const QJsonValue &item : root.value(QStringLiteral("devices")).toArray()) {
         SimDeviceConfig device;
         if (!parseDevice(item.toObject(), &device, error))

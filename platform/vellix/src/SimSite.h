@@ -124,6 +124,9 @@ struct SimSite
     bool emptyIdOnline = true;
     int downloadRate = 300;
     QHash<int, int> latency;     // per request code, ms (realtime only)
+    // A JSON-lines file every output switch is appended to, shared with the
+    // simulators of other processes (empty: none).
+    QString outputLog;
     QVector<SimDeviceConfig> devices;
     QVector<SimPerson> persons;
     QVector<SimScenarioStep> scenario;
