@@ -36,20 +36,6 @@ bool serialsMatch(const QString &a, const QString &b)
     return a.isEmpty() || b.isEmpty() || a == b;
 }
 
-// Replaces the file with the bytes, owner-only, or leaves it as it was. Not
-// buffered: a disk that fills up takes part of a write and refuses the rest,
-// which a buffer would let go unseen and commit a cut file (unreadable: set
-// aside, and the openings it held lost).
-bool writeWhole(const QString &fileName, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !file.setPermissions(OwnerOnlyFile::kPermissions)
-        || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 bool SwitchedOnOutputs::Entry::operator==(const Entry &other) const
@@ -299,7 +285,7 @@ bool SwitchedOnOutputs::transact(const std::function<void(QList<Entry> &)> &deci
     if (all.isEmpty()) {
         written = !QFile::exists(m_fileName) || QFile::remove(m_fileName);
     } else {
-        written = writeWhole(m_fileName, format(all), &error);
+        written = OwnerOnlyFile::write(m_fileName, format(all), &error);
     }
     if (!written)
         qCWarning(lcCore) << "the outputs left on could not be written:" << m_fileName << error;

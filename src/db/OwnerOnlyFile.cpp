@@ -23,7 +23,10 @@ bool createEmpty(const QString &fileName)
 
 bool open(QSaveFile &file)
 {
-    return file.open(QIODevice::WriteOnly) && file.setPermissions(kPermissions);
+    // Unbuffered: a disk that fills takes part of a write, and only a write
+    // that reaches the file says so; a buffered one would hand the cut file to
+    // commit() as whole.
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.setPermissions(kPermissions);
 }
 
 bool write(const QString &fileName, const QByteArray &bytes, QString *error)

@@ -20,12 +20,14 @@ bool restrict(const QString &fileName);
 // not be created.
 bool createEmpty(const QString &fileName);
 
-// Opens the save file for writing and restricts its new copy before anything
-// goes in (a new copy takes the old file's permissions or the process's defaults).
+// Opens the save file for writing, unbuffered, and restricts its new copy before
+// anything goes in (a new copy takes the old file's permissions or the process's
+// defaults). Each write's count is what reached the file: a caller checks it.
 bool open(QSaveFile &file);
 
-// Replaces the file's content with the bytes, atomically, owner-only; error
-// (when given) gets the reason of a failure.
+// Replaces the file's content with the bytes, atomically, owner-only, or leaves
+// it as it was (also when the disk fills mid-write); error (when given) gets the
+// reason of a failure.
 bool write(const QString &fileName, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace OwnerOnlyFile

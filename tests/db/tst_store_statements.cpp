@@ -14,6 +14,10 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 // The owner's, the group's and the others' permissions (the user's mirror the owner's).
@@ -48,6 +52,7 @@ private slots:
     void largestKeyReadsOnlyTablesOfTheFile_data();
     void largestKeyReadsOnlyTablesOfTheFile();
     void ownerOnlyFilesAreTheOwnersAlone();
+    void ownerOnlyFileCutShortKeepsTheOldFile();
 };
 
 void StoreStatementsTest::readerReadsAHealthyFile()
@@ -136,6 +141,33 @@ void StoreStatementsTest::ownerOnlyFilesAreTheOwnersAlone()
     QString error;
     QVERIFY(!OwnerOnlyFile::write(folder.filePath(QStringLiteral("no/such/folder/file")), QByteArray("x"), &error));
     QVERIFY(!error.isEmpty());
+}
+
+// A disk that fills in the middle of a write takes only part of it: the write
+// fails and the file keeps what it held, rather than a cut copy taking its place.
+void StoreStatementsTest::ownerOnlyFileCutShortKeepsTheOldFile()
+{
+    TestDataFolder folder;
+    const QString fileName = folder.filePath(QStringLiteral("alarmoutputs.json"));
+    QVERIFY(OwnerOnlyFile::write(fileName, QByteArrayLiteral("[]")));
+    const QByteArray whole(6000, 'x');
+    QString error;
+    bool written = true;
+    {
+        // The file system takes 4 KB of any file of this process, then refuses.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        written = OwnerOnlyFile::write(fileName, whole, &error);
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    QVERIFY(!written);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(StoreFiles::readAll(fileName), QByteArrayLiteral("[]"));
 }
 
 QTEST_GUILESS_MAIN(StoreStatementsTest)
