@@ -15,10 +15,12 @@
 #include "door_sequence_fixture.h"
 
 #include "desk_fixture.h"
+#include "door_clients_fixture.h"
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorMatchRules.h"
 
+#include <QApplication>
 #include <QtTest>
 
 #include <algorithm>
@@ -493,5 +495,18 @@ void TestDoorSequences::doorRulesHoldOverSequences()
         QFAIL(qPrintable(broken));
 }
 
-QTEST_MAIN(TestDoorSequences)
+// Started again with TALVEX_RECORD_CLIENT set, it is another process of the
+// data folder: the record's own class, killed at a step of its opening.
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("TALVEX_RECORD_CLIENT")) {
+        QCoreApplication application(argc, argv);
+        return DoorClients::runRecordClient(qEnvironmentVariable("TALVEX_RECORD_CLIENT"));
+    }
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TestDoorSequences test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_door_sequences.moc"
