@@ -44,6 +44,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace DoorSequences {
 
@@ -1086,6 +1088,7 @@ private:
         }
         if (fail != FailWrite::DiskFull) {
             off();
+            recordWriteTold();
             return;
         }
         // No file may grow past a lock's few bytes: the lock is taken, the
@@ -1101,6 +1104,20 @@ private:
         off();
         setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, previous);
+        recordWriteTold();
+    }
+
+    // The desk whose record could not be written says so on its panel: should
+    // it end while the door is open, the door may stay open.
+    void recordWriteTold()
+    {
+        if (CCommon::Instance()->outputsRecordKept() || !m_panelBroken.isEmpty())
+            return;
+        const QString said = m_desk.page->matchResult()->doorNoticeLabel()->text();
+        if (!said.contains(QStringLiteral("The record of the open door cannot be written")))
+            m_panelBroken = QStringLiteral("The desk whose record of the open door could not be written says so: "
+                                           "its panel read \"%1\"")
+                                .arg(said);
     }
 
     // The lease rounds of the clients, every 2 s on the simulator's clock
@@ -1138,12 +1155,30 @@ private:
         holdEqualTimes();
     }
 
-    // Every rewrite of the record under one stamp, in the seeds that do so: a
-    // coarse clock, or a folder whose attributes another computer caches.
+    // Every rewrite of the record under one stamp and in one inode, in the
+    // seeds that do so: a coarse clock and a reused inode, or a folder whose
+    // attributes another computer caches.
     void holdEqualTimes()
     {
         if (!m_equalTimes || !QFileInfo(record()).isFile())
             return;
+        const QByteArray name = QFile::encodeName(record());
+        const QByteArray home = name + ".home";
+        struct stat now = {};
+        struct stat kept = {};
+        if (::stat(home.constData(), &kept) != 0) {
+            ::link(name.constData(), home.constData());
+        } else if (::stat(name.constData(), &now) == 0 && now.st_ino != kept.st_ino) {
+            // Its bytes written into the inode it had, which takes its name again.
+            QFile written(record());
+            QFile inode(QFile::decodeName(home));
+            if (written.open(QIODevice::ReadOnly) && inode.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                inode.write(written.readAll());
+                inode.close();
+                ::rename(home.constData(), name.constData());
+                ::link(name.constData(), home.constData());
+            }
+        }
         QFile file(record());
         if (file.open(QIODevice::ReadWrite))
             file.setFileTime(m_sameStamp, QFileDevice::FileModificationTime);
