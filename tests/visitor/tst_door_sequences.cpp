@@ -6,11 +6,16 @@
 // each opening the device heard lasts its whole time and no longer, the door
 // shut as the device heard it (at the latest at the recorder's next login),
 // every door shut at the end. The site does more here than at the desk: a
-// second client of the folder opens the door beside the desk and is killed
-// and restarted, the recorder's link dies unnoticed at an off and comes back,
-// replies come late, the recorder's account changes; no opening of either
-// client may be cut short by the other's off, and a killed client's door is
-// shut once its lease runs out.
+// second client of the folder (the real request path over the record) opens
+// the door beside the desk, at its moment or a few ms after, stands still
+// past every bound, is killed and restarted; another process is killed at
+// each step of its opening; a write of the record fails; the record keeps
+// one inode and one stamp; the recorder's link dies unnoticed up to its bound
+// and comes back, replies come late, the recorder's account changes. No
+// opening of a running client may be cut short by another's off, a killed or
+// stopped client's door is shut once it should have ended (or its lease runs
+// out), a desk says it shut another desk's door only where that desk's off
+// was not recorded, and no off is sent past its repeats.
 
 #include "door_sequence_fixture.h"
 
