@@ -763,14 +763,14 @@ private:
     int deskSwitches(const QString &deviceId, int value)
     {
         const bool door = deviceId == QLatin1String("1");
-        if (!door)
+        if (!door || !m_wider)
             return CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, value, deviceId);
         if (value == 0) {
             int answered = 0;
             failingWriteOnce([&] { answered = CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, 0, deviceId); });
             return answered;
         }
-        if (m_wider && m_second && pick(4) == 0) {
+        if (m_second && pick(4) == 0) {
             // Right after the desk's post: a refusal or answer set up for the desk's switch-on is the desk's.
             const int apart = pickOf(QList<int>{0, 0, 1, 3, 10, 30});
             DoorClients::Client *client = m_second.get();
@@ -1160,7 +1160,7 @@ private:
     // attributes another computer caches.
     void holdEqualTimes()
     {
-        if (!m_equalTimes || !QFileInfo(record()).isFile())
+        if (!m_wider || !m_equalTimes || !QFileInfo(record()).isFile())
             return;
         const QByteArray name = QFile::encodeName(record());
         const QByteArray home = name + ".home";
