@@ -15,6 +15,7 @@
 // TALVEX_DOOR_CLIENTS_SEED replays one seed.
 
 #include "bridge_fixture.h"
+#include "door_clients_fixture.h"
 
 #include "core/DeviceRequests.h"
 #include "core/LogicRequest.h"
@@ -43,95 +44,31 @@
 // Named, not anonymous: the cases of this folder are compiled together.
 namespace DoorTwoClients {
 
+using DoorClients::Client;
+using DoorClients::Heard;
+using DoorClients::Notice;
+using DoorClients::Opening;
+
 const QString kRecorder = QStringLiteral("1");
 const QString kSerial = QStringLiteral("SIM-NVR-0001");
 const QString kRecord = QStringLiteral("alarmoutputs.json");
 // How often a client pumps (its offs that wait or repeat go then).
 const qint64 kPumpMs = 20;
 
-struct Heard
-{
-    qint64 at;
-    int value;
-};
-
 // The door's switches the recorder heard, in order, on the simulator's clock.
 QList<Heard> heardSwitches()
 {
-    QByteArray text(1 << 22, '\0');
-    VellixSim_outputHistory(text.data(), text.size());
-    QList<Heard> heard;
-    for (const QJsonValue &value : QJsonDocument::fromJson(text.constData()).array()) {
-        const QJsonObject entry = value.toObject();
-        if (entry.value(QStringLiteral("id")).toString() == kRecorder && entry.value(QStringLiteral("output")).toInt() == 0
-            && entry.value(QStringLiteral("known")).toBool())
-            heard.append({qint64(entry.value(QStringLiteral("time")).toDouble()), entry.value(QStringLiteral("value")).toInt()});
-    }
-    return heard;
+    return DoorClients::heardSwitches(kRecorder, 0);
 }
 
-QSet<qint64> openingsInRecord()
-{
-    QFile file(kRecord);
-    QList<SwitchedOnOutputs::Entry> entries;
-    if (file.open(QIODevice::ReadOnly))
-        SwitchedOnOutputs::parse(file.readAll(), &entries);
-    QSet<qint64> opened;
-    for (const SwitchedOnOutputs::Entry &entry : qAsConst(entries)) {
-        if (entry.on && entry.opened > 0)
-            opened.insert(entry.opened);
-    }
-    return opened;
-}
-
-QStringList leases()
-{
-    return QDir().entryList({kRecord + QStringLiteral(".*.running")}, QDir::Files);
-}
-
-// One client of the folder.
-struct Client
-{
-    QString name;
-    std::unique_ptr<LogicLibraryCalls> calls;
-    std::unique_ptr<RequestPoster> poster;
-    std::unique_ptr<DeviceRequests> requests;
-    // Another process (the record's real class; its switches posted for it).
-    std::unique_ptr<QProcess> process;
-    bool killed = false;
-    bool stopped = false;
-    // What it would have done while stopped, done as it goes on.
-    QList<std::function<void()>> late;
-    QString lease;
-    qint64 renewedAt = 0;
-    // Its latest opening: an opening again restarts the time to its off, as a desk's door does.
-    int openings = 0;
-    // Its offs posted, on the simulator's clock.
-    QList<qint64> offsPosted;
-};
-
-// An opening as the device heard it.
-struct Opening
-{
-    Client *client = nullptr;
-    qint64 at = 0;       // heard on
-    qint64 opened = 0;   // its time in the record (0: not recorded)
-    bool judged = true;  // its client ran through it, its entry written
-};
-
-struct Notice
-{
-    QString by;
-    qint64 at;
-    qint64 opened;
-};
+using ProcessClient = DoorClients::RecordProcess;
 
 enum class Road { Together, WriteFails, Stopped, Killed, EqualTimes, InfoRefused, DeadLink };
 
 class Sequence
 {
 public:
-    Sequence(BridgeFixture &fixture, Vellix *const &library, Road road, int killStep, quint32 seed)
+    Sequence(BridgeFixture &fixture, Vellix *library, Road road, int killStep, quint32 seed)
         : m_fixture(fixture), m_library(library), m_road(road), m_killStep(killStep), m_random(seed)
     {
     }
@@ -143,11 +80,9 @@ private:
     int pick(int bound) { return int(m_random.bounded(quint32(bound))); }
     void at(qint64 when, std::function<void()> what) { m_events.emplace(std::make_pair(when, m_order++), std::move(what)); }
     Client *addClient(const QString &name);
-    Client *addProcess();
-    // As the client would do it: now, or when it goes on if stopped.
-    void as(Client *client, std::function<void()> what);
+    ProcessClient *addProcess();
     void open(Client *client);
-    void openInProcess(Client *client, int killStep);
+    void openInProcess(ProcessClient *client, int killStep);
     void close(Client *client);
     void pump();
     void leaseRound();
@@ -156,106 +91,65 @@ private:
     qint64 bound() const;
 
     BridgeFixture &m_fixture;
-    Vellix *const &m_library;
+    Vellix *m_library;
     Road m_road;
     int m_killStep;
     QRandomGenerator m_random;
     std::multimap<std::pair<qint64, int>, std::function<void()>> m_events;
     int m_order = 0;
     std::vector<std::unique_ptr<Client>> m_clients;
+    std::vector<std::unique_ptr<ProcessClient>> m_processes;
+    // Each client's latest opening: an opening again restarts the time to its off, as a desk's door does.
+    QHash<const Client *, int> m_openingsOf;
     QList<Opening> m_openings;
     QList<Notice> m_notices;
     QStringList m_log;
     qint64 m_nextRound = 0;
     bool m_holdLockOnce = false;
-    bool m_linkDead = false;
     QDateTime m_sameStamp;
 };
 
 Client *Sequence::addClient(const QString &name)
 {
-    const QStringList before = leases();
-    auto client = std::make_unique<Client>();
-    Client *c = client.get();
-    c->name = name;
-    c->calls = std::make_unique<LogicLibraryCalls>(m_library);
-    c->poster = std::make_unique<RequestPoster>(*c->calls);
-    c->requests = std::make_unique<DeviceRequests>(*c->poster, *c->calls, kRecord, [this](const QString &deviceId) {
-        return m_fixture.bridge()->connectionOf(deviceId.toInt());
-    });
-    c->requests->setClock([this] { return now(); });
-    c->poster->setObserver([this, c](const LogicMessage &block, int) {
-        if (block.code == CMD_ALARM_OUTPUT && block.param2 == 0)
-            c->offsPosted << now();
-    });
-    c->requests->setOthersOpeningSwitchedOff([this, c](const QString &, int, qint64 opened) {
-        m_notices.append({c->name, now(), opened});
-    });
-    c->requests->sendOwedOffs(kRecorder, kSerial);
-    for (const QString &lease : leases()) {
-        if (!before.contains(lease))
-            c->lease = lease;
-    }
-    c->renewedAt = now();
+    auto client = std::make_unique<Client>(
+        name, m_library, kRecord, [this](const QString &deviceId) { return m_fixture.bridge()->connectionOf(deviceId.toInt()); },
+        [this] { return now(); });
+    client->requests()->sendOwedOffs(kRecorder, kSerial);
     m_clients.push_back(std::move(client));
-    return c;
+    return m_clients.back().get();
 }
 
-Client *Sequence::addProcess()
+ProcessClient *Sequence::addProcess()
 {
-    auto client = std::make_unique<Client>();
-    Client *c = client.get();
-    c->name = QStringLiteral("process");
-    c->process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TALVEX_RECORD_CLIENT"), QDir::current().absoluteFilePath(kRecord));
-    c->process->setProcessEnvironment(environment);
-    c->process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    auto client = std::make_unique<ProcessClient>();
+    client->setClock([this] { return now(); });
     // The record's own client of its case (the same runner).
-    c->process->start(QCoreApplication::applicationFilePath(), {QStringLiteral("tst_switched_on_outputs")});
-    c->process->waitForStarted();
-    m_clients.push_back(std::move(client));
-    return c;
-}
-
-void Sequence::as(Client *client, std::function<void()> what)
-{
-    if (client->killed)
-        return;
-    if (client->stopped)
-        client->late.append(std::move(what));
-    else
-        what();
-}
-
-QByteArray answerOf(QProcess &process)
-{
-    if (!process.canReadLine() && !process.waitForReadyRead(10000))
-        return QByteArray();
-    return process.readLine().trimmed();
+    client->start(kRecord, QStringLiteral("tst_switched_on_outputs"));
+    m_processes.push_back(std::move(client));
+    return m_processes.back().get();
 }
 
 void Sequence::open(Client *client)
 {
-    as(client, [this, client] {
-        const QSet<qint64> before = openingsInRecord();
+    client->as([this, client] {
+        const QSet<qint64> before = DoorClients::openingsInRecord(kRecord);
         const int heardBefore = heardSwitches().size();
-        if (client->requests->setAlarmOutput(1, 1, kRecorder) != 0)
+        if (client->requests()->setAlarmOutput(1, 1, kRecorder) != 0)
             return;
         Opening opening;
-        opening.client = client;
+        opening.client = client->name;
         const QList<Heard> heard = heardSwitches();
         if (heard.size() == heardBefore) // over a dead link: no opening
             return;
         opening.at = heard.last().at;
-        const QSet<qint64> after = openingsInRecord() - before;
+        const QSet<qint64> after = DoorClients::openingsInRecord(kRecord) - before;
         opening.opened = after.isEmpty() ? 0 : *after.begin();
-        opening.judged = opening.opened > 0 && client->requests->outputsRecordKept();
+        opening.judged = opening.opened > 0 && client->requests()->outputsRecordKept();
         m_openings.append(opening);
         m_log << QStringLiteral("%1 %2 opens").arg(now()).arg(client->name);
-        const int nth = ++client->openings;
+        const int nth = ++m_openingsOf[client];
         at(now() + SwitchedOnOutputs::kOpeningMs, [this, client, nth] {
-            if (client->openings == nth)
+            if (m_openingsOf.value(client) == nth)
                 close(client);
         });
     });
@@ -263,7 +157,7 @@ void Sequence::open(Client *client)
 
 void Sequence::close(Client *client)
 {
-    as(client, [this, client] {
+    client->as([this, client] {
         m_log << QStringLiteral("%1 %2 switches off").arg(now()).arg(client->name);
         if (m_holdLockOnce) {
             // Another hand holds the record past the client's wait: this write fails.
@@ -271,41 +165,27 @@ void Sequence::close(Client *client)
             QLockFile lock(kRecord + QStringLiteral(".lock"));
             lock.setStaleLockTime(0);
             if (lock.tryLock(0)) {
-                client->requests->setAlarmOutput(1, 0, kRecorder);
-                if (!client->requests->outputsRecordKept())
+                client->requests()->setAlarmOutput(1, 0, kRecorder);
+                if (!client->requests()->outputsRecordKept())
                     m_log << QStringLiteral("  the record held past its wait");
                 return;
             }
         }
-        client->requests->setAlarmOutput(1, 0, kRecorder);
+        client->requests()->setAlarmOutput(1, 0, kRecorder);
     });
 }
 
 // Another process opens the door and is killed at one step of its opening:
 // 0 its entry written, the switch-on not yet posted; 1 inside the opening;
 // 2 its off's turn taken, the off not yet posted; 3 its off posted.
-void Sequence::openInProcess(Client *client, int killStep)
+void Sequence::openInProcess(ProcessClient *client, int killStep)
 {
-    QProcess &process = *client->process;
-    const QSet<qint64> before = openingsInRecord();
-    process.write("on\n");
-    if (answerOf(process) != "on")
+    const qint64 opened = client->open();
+    if (!client->answered())
         m_log << QStringLiteral("the other process did not answer");
-    // Its lease: the one no other client has.
-    for (const QString &lease : leases()) {
-        bool known = false;
-        for (const auto &other : m_clients)
-            known = known || other->lease == lease;
-        if (!known)
-            client->lease = lease;
-    }
-    client->renewedAt = now();
-    const QSet<qint64> after = openingsInRecord() - before;
     auto kill = [this, client] {
         m_log << QStringLiteral("%1 the other process is killed").arg(now());
-        client->process->kill();
-        client->process->waitForFinished();
-        client->killed = true;
+        client->kill();
     };
     if (killStep == 0) {
         kill();
@@ -315,9 +195,9 @@ void Sequence::openInProcess(Client *client, int killStep)
     m_fixture.bridge()->logicLibrary()->postMessage(&on, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
     VellixSim_waitIdle(5000);
     Opening opening;
-    opening.client = client;
+    opening.client = client->name;
     opening.at = now();
-    opening.opened = after.isEmpty() ? 0 : *after.begin();
+    opening.opened = opened;
     opening.judged = false;
     m_openings.append(opening);
     m_log << QStringLiteral("%1 the other process opens").arg(now());
@@ -326,11 +206,8 @@ void Sequence::openInProcess(Client *client, int killStep)
         return;
     }
     at(now() + SwitchedOnOutputs::kOpeningMs, [this, client, killStep, kill] {
-        QProcess &process = *client->process;
-        process.write("off " + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + "\n");
-        // 0: its off goes (its turn taken in the record); otherwise it waits.
-        const bool goes = answerOf(process) == "0";
-        if (killStep == 3 && goes) {
+        // Its off goes when its turn is taken in the record; otherwise it waits.
+        if (client->offGoes() && killStep == 3) {
             LogicMessage off = LogicRequest::setAlarmOutput(kRecorder, 1, 0);
             m_fixture.bridge()->logicLibrary()->postMessage(&off, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
             VellixSim_waitIdle(5000);
@@ -343,10 +220,8 @@ void Sequence::openInProcess(Client *client, int killStep)
 void Sequence::pump()
 {
     m_fixture.settle();
-    for (const auto &client : m_clients) {
-        if (client->requests && !client->stopped && !client->killed)
-            client->requests->sendDueOffs();
-    }
+    for (const auto &client : m_clients)
+        client->pump();
     if (m_road == Road::EqualTimes && QFile::exists(kRecord)) {
         // Every rewrite under one stamp: a coarse clock, or a folder whose
         // attributes another computer caches.
@@ -360,16 +235,12 @@ void Sequence::pump()
 // nothing, its lease as old as that on the file system's clock.
 void Sequence::leaseRound()
 {
-    for (const auto &client : m_clients) {
-        if ((client->stopped || client->killed) && !client->lease.isEmpty())
-            ageFileBy(client->lease, now() - client->renewedAt);
-    }
-    for (const auto &client : m_clients) {
-        if (!client->requests || client->stopped || client->killed)
-            continue;
-        client->requests->takeOverEndedClients();
-        client->renewedAt = now();
-    }
+    for (const auto &client : m_clients)
+        client->ageLease(now());
+    for (const auto &client : m_processes)
+        client->ageLease(now());
+    for (const auto &client : m_clients)
+        client->leaseRound(now());
     m_fixture.bridge()->takeOverEndedClients();
 }
 
@@ -414,79 +285,16 @@ qint64 Sequence::bound() const
 
 QString Sequence::judge(const QList<Heard> &heard) const
 {
-    // A door left on past every opening's end plus the bounds.
-    for (int i = 0; i < heard.size(); ++i) {
-        if (heard.at(i).value == 0 || (i > 0 && heard.at(i - 1).value != 0))
-            continue;
-        qint64 off = -1;
-        qint64 latest = heard.at(i).at;
-        for (int j = i + 1; j < heard.size(); ++j) {
-            if (heard.at(j).value == 0) {
-                off = heard.at(j).at;
-                break;
-            }
-            latest = heard.at(j).at;
-        }
-        if (off < 0)
-            return QStringLiteral("the door switched on at %1 was never heard off").arg(heard.at(i).at);
-        if (off > latest + bound())
-            return QStringLiteral("the door switched on at %1 (last at %2) heard off only at %3, %4 ms past its opening")
-                .arg(heard.at(i).at)
-                .arg(latest)
-                .arg(off)
-                .arg(off - latest);
-    }
-    // An opening of a running client cut short by another client's off.
-    for (const Opening &opening : m_openings) {
-        if (!opening.judged)
-            continue;
-        for (const Heard &switched : heard) {
-            if (switched.value == 0 && switched.at > opening.at && switched.at < opening.at + SwitchedOnOutputs::kOpeningMs)
-                return QStringLiteral("%1's opening at %2 was cut at %3").arg(opening.client->name).arg(opening.at).arg(switched.at);
-        }
-    }
-    // A desk that says it shut a door whose opener had posted its off.
-    for (const Notice &notice : m_notices) {
-        for (const Opening &opening : m_openings) {
-            if (notice.opened == 0 || opening.opened != notice.opened)
-                continue;
-            for (qint64 posted : opening.client->offsPosted) {
-                if (posted >= opening.at && posted <= notice.at)
-                    return QStringLiteral("%1 said at %2 it shut the door %3 opened at %4, whose off it posted at %5")
-                        .arg(notice.by, QString::number(notice.at), opening.client->name)
-                        .arg(opening.at)
-                        .arg(posted);
-            }
-        }
-    }
-    // No client sends offs after an opening longer than its repeats last,
-    // nor more than its own off's and one taken over, each with its repeats.
-    QList<qint64> ons;
-    for (const Heard &switched : heard) {
-        if (switched.value == 1)
-            ons << switched.at;
-    }
-    const qint64 repeatsLast = qint64(DeviceRequests::kOffRepeats) * DeviceRequests::kOffRepeatMs;
+    QList<Notice> notices = m_notices;
+    QMap<QString, QList<qint64>> offs;
     for (const auto &client : m_clients) {
-        for (int i = 0; i < ons.size(); ++i) {
-            const qint64 from = ons.at(i);
-            const qint64 to = i + 1 < ons.size() ? ons.at(i + 1) : std::numeric_limits<qint64>::max();
-            int count = 0;
-            for (qint64 posted : client->offsPosted) {
-                if (posted < from || posted >= to)
-                    continue;
-                ++count;
-                if (posted > from + bound() + repeatsLast)
-                    return QStringLiteral("%1 sent an off at %2, past the repeats after the opening at %3")
-                        .arg(client->name)
-                        .arg(posted)
-                        .arg(from);
-            }
-            if (count > 2 * (1 + DeviceRequests::kOffRepeats))
-                return QStringLiteral("%1 sent %2 offs after the opening at %3").arg(client->name).arg(count).arg(from);
-        }
+        offs.insert(client->name, client->offsPosted);
+        for (const auto &noticed : client->noticed)
+            notices.append({client->name, noticed.first, noticed.second});
     }
-    return QString();
+    for (const auto &client : m_processes)
+        offs.insert(client->name, client->offsPosted);
+    return DoorClients::judgeDoor(heard, m_openings, notices, offs, bound());
 }
 
 QString Sequence::play()
@@ -522,20 +330,16 @@ QString Sequence::play()
             const qint64 stops = SwitchedOnOutputs::kLeaseBoundMs + 1000 + pick(8000);
             at(stopAt, [this, second] {
                 m_log << QStringLiteral("%1 %2 stops").arg(now()).arg(second->name);
-                second->stopped = true;
+                second->stop();
                 // Its opening running now is no longer a running client's.
                 for (Opening &opening : m_openings) {
-                    if (opening.client == second && opening.at + SwitchedOnOutputs::kOpeningMs > now())
+                    if (opening.client == second->name && opening.at + SwitchedOnOutputs::kOpeningMs > now())
                         opening.judged = false;
                 }
             });
             at(stopAt + stops, [this, second] {
                 m_log << QStringLiteral("%1 %2 goes on").arg(now()).arg(second->name);
-                second->stopped = false;
-                const QList<std::function<void()>> late = second->late;
-                second->late.clear();
-                for (const auto &what : late)
-                    what();
+                second->goOn();
             });
             // The running desk opens while the other stands still.
             at(stopAt + 4000 + pick(4000), [this, first] { open(first); });
@@ -552,12 +356,10 @@ QString Sequence::play()
             at(dies, [this] {
                 m_log << QStringLiteral("%1 the link dies unnoticed").arg(now());
                 VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
-                m_linkDead = true;
             });
             at(back, [this] {
                 m_log << QStringLiteral("%1 the link is back").arg(now());
                 VellixSim_restoreLink(kSimDevices[0].address, kSimDevices[0].port);
-                m_linkDead = false;
             });
             t = back;
         }
@@ -581,21 +383,21 @@ QString Sequence::play()
         for (const Heard &switched : heardSwitches())
             heard << QStringLiteral("%1 %2").arg(switched.at).arg(switched.value ? "on" : "off");
         QString detail = QStringLiteral("\n  played: %1\n  heard: %2").arg(m_log.join(QStringLiteral("; ")), heard.join(QStringLiteral(", ")));
-        for (const auto &client : m_clients) {
+        auto offsOf = [](const QString &name, const QList<qint64> &posted) {
             QStringList offs;
-            for (qint64 posted : client->offsPosted)
-                offs << QString::number(posted);
-            detail += QStringLiteral("\n  %1 posted offs at: %2").arg(client->name, offs.join(QStringLiteral(", ")));
-        }
+            for (qint64 at : posted)
+                offs << QString::number(at);
+            return QStringLiteral("\n  %1 posted offs at: %2").arg(name, offs.join(QStringLiteral(", ")));
+        };
+        for (const auto &client : m_clients)
+            detail += offsOf(client->name, client->offsPosted);
+        for (const auto &client : m_processes)
+            detail += offsOf(client->name, client->offsPosted);
         // Longer than a failure's message may be.
         qInfo().noquote() << broken << detail;
     }
-    for (auto &client : m_clients) {
-        if (client->process && !client->killed) {
-            client->process->write("quit\n");
-            client->process->waitForFinished();
-        }
-    }
+    for (auto &client : m_processes)
+        client->quit();
     return broken;
 }
 

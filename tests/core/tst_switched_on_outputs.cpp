@@ -7,6 +7,8 @@
 
 #include "core/SwitchedOnOutputs.h"
 
+#include "door_clients_fixture.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -48,54 +50,14 @@ bool ageFile(const QString &fileName, int seconds)
     return ageFileBy(fileName, qint64(seconds) * 1000);
 }
 
-// The leases of the clients marked running beside the record.
-QStringList leasesOf(const QString &record)
-{
-    const QFileInfo info(record);
-    QStringList marks;
-    for (const QString &mark : info.dir().entryList({info.fileName() + QStringLiteral(".*.running")}, QDir::Files))
-        marks << info.dir().filePath(mark);
-    return marks;
-}
+using DoorClients::answerOf;
+using DoorClients::leasesOf;
 
 // Sleeps until that time on the wall clock (ms since 1970), both clients' common clock.
 void sleepUntil(qint64 epochMs)
 {
     while (QDateTime::currentMSecsSinceEpoch() < epochMs)
         QThread::usleep(200);
-}
-
-// A second client of the record in a process of its own (this program again):
-// told "on" on its input, it switches the door on and says "on"; told
-// "off <time>", it takes its off's turn at that time and says how long its
-// off waits (0: it goes).
-int runClient(const QString &record)
-{
-    SwitchedOnOutputs outputs(record);
-    QFile input;
-    QFile output;
-    if (!input.open(stdin, QIODevice::ReadOnly) || !output.open(stdout, QIODevice::WriteOnly))
-        return 2;
-    for (;;) {
-        const QList<QByteArray> words = input.readLine().trimmed().split(' ');
-        if (words.first() == "on") {
-            outputs.switchedOn(kRecorder, kSerial, 1);
-            output.write("on\n");
-        } else if (words.first() == "off" && words.size() == 2) {
-            sleepUntil(words.at(1).toLongLong());
-            output.write(QByteArray::number(outputs.offTurn(kRecorder, 1, kSerial, 1)) + "\n");
-        } else {
-            return 0;
-        }
-        output.flush();
-    }
-}
-
-QByteArray answerOf(QProcess &client)
-{
-    if (!client.canReadLine() && !client.waitForReadyRead(10000))
-        return QByteArray();
-    return client.readLine().trimmed();
 }
 
 } // namespace SwitchedOnOutputsCases
@@ -594,7 +556,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     if (qEnvironmentVariableIsSet("TALVEX_RECORD_CLIENT"))
-        return SwitchedOnOutputsCases::runClient(qEnvironmentVariable("TALVEX_RECORD_CLIENT"));
+        return DoorClients::runRecordClient(qEnvironmentVariable("TALVEX_RECORD_CLIENT"));
     TestSwitchedOnOutputs test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

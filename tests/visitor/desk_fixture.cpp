@@ -176,6 +176,17 @@ void Desk::advance(int ms)
         const qint64 offAt = offDue < 0 ? -1 : VellixSim_now() + std::max<qint64>(0, offDue - bridge.monotonicMs);
         const bool offFirst = offAt >= 0 && offAt <= end && (next < 0 || offAt < scheduledAt[next])
                               && (check < 0 || offAt < doubtChecks[check].first);
+        // The other clients' step, before the desk's at one time.
+        const qint64 othersAt = othersDueAt && runOthers ? othersDueAt() : -1;
+        if (othersAt >= 0 && othersAt <= end && (!offFirst || othersAt <= offAt)
+            && (next < 0 || othersAt <= scheduledAt[next]) && (check < 0 || othersAt <= doubtChecks[check].first)) {
+            if (othersAt > VellixSim_now())
+                m_fixture.simulator().advance(othersAt - VellixSim_now());
+            m_fixture.simulator().settle();
+            runOthers();
+            m_fixture.simulator().settle();
+            continue;
+        }
         if (offFirst) {
             if (offAt > VellixSim_now())
                 m_fixture.simulator().advance(offAt - VellixSim_now());
@@ -328,7 +339,8 @@ QList<DoorSwitch> doorSwitches(VisitorFixture &fixture)
         const QJsonObject switched = output.toObject();
         switches.append({qint64(switched.value(QStringLiteral("time")).toDouble()), switched.value(QStringLiteral("id")).toString(),
                          switched.value(QStringLiteral("value")).toInt(), switched.value(QStringLiteral("known")).toBool(),
-                         switched.value(QStringLiteral("postResult")).toInt()});
+                         switched.value(QStringLiteral("postResult")).toInt(),
+                         switched.value(QStringLiteral("refused")).toBool()});
     }
     return switches;
 }

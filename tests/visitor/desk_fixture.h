@@ -70,6 +70,10 @@ public:
     // When each scheduled timer is due on the simulator's clock.
     QList<qint64> scheduledAt;
     QList<std::function<void()>> scheduled;
+    // Other clients of the data folder: when their next step is due on the
+    // simulator's clock (-1: none), and that step; advance runs it then.
+    std::function<qint64()> othersDueAt;
+    std::function<void()> runOthers;
     // The page's checks at an opening's doubt bound, due on the simulator's clock.
     QList<QPair<qint64, std::function<void()>>> doubtChecks;
     qint64 nowMs = 1000;
@@ -126,6 +130,8 @@ struct DoorSwitch
     // What the library answered the post (0 success); a switch-on answered
     // otherwise may have opened the door, and is not told as an opening.
     int postResult = 0;
+    // The library refused the post: it never went out.
+    bool refused = false;
 };
 QList<DoorSwitch> doorSwitches(VisitorFixture &fixture);
 // The recorder's form saved, as the device page saves a new address (or the

@@ -2,9 +2,11 @@
 
 #include "FileAge.h"
 #include "desk_fixture.h"
+#include "door_clients_fixture.h"
 #include "visitor_fixture.h"
 
 #include "core/CCommon.h"
+#include "core/DEVICENOTICE.h"
 #include "core/LogicRequest.h"
 #include "core/DeviceRequests.h"
 #include "core/SwitchedOnOutputs.h"
@@ -24,6 +26,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +41,11 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace DoorSequences {
 
@@ -275,48 +283,8 @@ const qint64 kShutSlackMs = 50;
 // An off lost on a link that came back unnoticed: its next repeat carries it.
 const qint64 kLinkBackShutMs = DeviceRequests::kOffRepeatMs;
 const QString kRecorderSerial = QStringLiteral("SIM-NVR-0001");
-
-// A second client of the data folder, in this process: entries and a lease
-// of its own in the record, its switches posted on the door recorder's
-// session. It keeps the folder's rule: no off of it cuts a running opening
-// of another client. Killed, it renews nothing and posts nothing more.
-class SecondClient
-{
-public:
-    explicit SecondClient(const QString &record)
-        : m_marksBefore(marks(record)),
-          m_outputs(record)
-    {
-        // Its clock is the simulator's, as the desk's.
-        m_outputs.setClock([] { return qint64(VellixSim_now()); });
-        // Its own lease: the mark that came with it.
-        for (const QString &mark : marks(record)) {
-            if (!m_marksBefore.contains(mark))
-                m_lease = mark;
-        }
-    }
-
-    QString lease() const { return m_lease; }
-    SwitchedOnOutputs &outputs() { return m_outputs; }
-    // Its opening runs (switched on, its off not yet due).
-    bool open = false;
-    qint64 openedAt = 0;
-    bool killed = false;
-
-private:
-    static QStringList marks(const QString &record)
-    {
-        const QFileInfo info(record);
-        QStringList found;
-        for (const QString &mark : info.dir().entryList({info.fileName() + QStringLiteral(".*.running")}, QDir::Files))
-            found << info.dir().filePath(mark);
-        return found;
-    }
-
-    QStringList m_marksBefore;
-    SwitchedOnOutputs m_outputs;
-    QString m_lease;
-};
+// The desk's client in the rules over the clients of the folder.
+const QString kDesk = QStringLiteral("the desk");
 
 // The rows of the desk's file as they appear, through a connection of its own.
 class RowWatch
@@ -382,13 +350,50 @@ class SequencePlayer
 public:
     SequencePlayer(VisitorFixture &fixture, Desk &desk, quint32 seed)
         : m_fixture(fixture), m_desk(desk), m_random(seed),
-          m_rows(QDir(fixture.dataFolder()).filePath(QStringLiteral("vistorsystem.db")))
+          m_rows(QDir(fixture.dataFolder()).filePath(QStringLiteral("vistorsystem.db"))),
+          m_equalTimes(seed % 3 == 0), m_lockHeldSeed(seed % 40 == 7)
     {
+        m_sameStamp = QDateTime::currentDateTime().addSecs(-60);
         // The moment the door is switched on: the rows written by then come first.
         fixture.bridge()->setPostObserver([this](const LogicMessage &message, int) {
             if (message.code == 802 && message.param2 == 1)
                 note(Observed::Pulse, [&](Observed &o) { o.device = QString::fromLatin1(message.text1); });
+            // The desk's offs of the recorder's door; done when the record says so.
+            if (message.code == 802 && message.param2 == 0 && QString::fromLatin1(message.text1) == QLatin1String("1")) {
+                m_offsPosted[kDesk] << VellixSim_now();
+                if (CCommon::Instance()->outputsRecordKept())
+                    m_offsDone[kDesk] << VellixSim_now();
+            }
         });
+        // The desk's word that it shut another desk's door: said on its panel.
+        m_told = QObject::connect(CCommon::Instance(), &CCommon::signalOtherDesksDoorSwitchedOff,
+                                  [this](const QString &, int output, qint64 opened) {
+                                      m_notices.append({kDesk, qint64(VellixSim_now()), opened});
+                                      const QString said = m_desk.page->matchResult()->doorNoticeLabel()->text();
+                                      const QString told =
+                                          QStringLiteral("This client switched off the door on output %1 of ")
+                                              .arg(output);
+                                      const QString when =
+                                          QStringLiteral(" that a desk of this data folder opened at %1 and did not shut.")
+                                              .arg(QDateTime::fromMSecsSinceEpoch(opened).toString(QStringLiteral("HH:mm:ss")));
+                                      if (m_panelBroken.isEmpty() && (!said.contains(told) || (opened > 0 && !said.contains(when))))
+                                          m_panelBroken = QStringLiteral("The desk says on its panel that it switched "
+                                                                         "off another desk's door: it read \"%1\"")
+                                                              .arg(said);
+                                  });
+        // What ends the recorder's connections ends the second client's too
+        // (it posts on the same sessions): its offs on them are owed.
+        m_ends = QObject::connect(CCommon::Instance(), &CCommon::signalDeviceNotice, [this](void *data) {
+            const auto *notice = static_cast<const DEVICENOTICE *>(data);
+            if (!m_second || !notice || notice->endsConnectionsBelow <= 0)
+                return;
+            const QString device = notice->deviceId;
+            const int endsBelow = notice->endsConnectionsBelow;
+            DoorClients::Client *client = m_second.get();
+            client->as([client, device, endsBelow] { client->requests()->connectionsEnded(device, endsBelow); });
+        });
+        desk.othersDueAt = [this] { return m_wider ? othersDueAt() : qint64(-1); };
+        desk.runOthers = [this] { runOthers(); };
         // A box that opens over a message being read needs a hand of its own:
         // the message's hand is busy until its box is answered.
         m_messages.takes = [this](const QString &text) { return !text.endsWith(DeskTexts::asked) && !m_reading; };
@@ -447,7 +452,7 @@ public:
                 m_lossNoticedAt = VellixSim_now() + noticeAfterMs;
                 m_reach.append({VellixSim_now(), false});
             }
-            return CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, value, deviceId);
+            return deskSwitches(deviceId, value);
         });
     }
     ~SequencePlayer()
@@ -456,12 +461,22 @@ public:
             return CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, value, deviceId);
         });
         m_fixture.bridge()->setPostObserver({});
+        QObject::disconnect(m_told);
+        QObject::disconnect(m_ends);
+        m_desk.othersDueAt = nullptr;
+        m_desk.runOthers = nullptr;
+        for (const auto &process : m_processes)
+            process->quit();
         m_messages.whileOpen = nullptr;
         m_questions.whileOpen = nullptr;
         m_stacked.whileOpen = nullptr;
     }
 
-    void setWiderSite(bool wider) { m_wider = wider; }
+    void setWiderSite(bool wider)
+    {
+        m_wider = wider;
+        m_nextRound = VellixSim_now() + SwitchedOnOutputs::kLeaseRenewMs;
+    }
 
     // Empty when every rule held; else the rule that broke and the log up to there.
     QString play(int steps, const QList<Check> &checks, bool openings)
@@ -602,9 +617,9 @@ private:
         // desk's off must not cut it.
         if (m_wider && m_desk.page->door().isOn())
             choices << "second client opens";
-        // Killed inside its opening: a running client must shut its door.
-        if (m_wider && m_second && m_second->open)
-            choices << "second client killed" << "second client restarted";
+        // Killed or standing still inside its opening: a running client must shut its door.
+        if (m_wider && m_second && m_second->running() && secondOpen())
+            choices << "second client killed" << "second client restarted" << "second client stands still";
         if (form()->isVisible())
             choices << "Ok" << "Ok" << "Ok" << "Cancel" << "close form" << "Escape on the form";
         else if (refusal()->isVisible())
@@ -626,7 +641,7 @@ private:
             captureInFlight();
         else if (choice == QLatin1String("site") && m_wider)
             play(pickOf(QStringList{"rename", "offline", "inserts", "record", "second client", "second client",
-                                    "late replies", "account"}));
+                                    "late replies", "account", "another process", "write fails"}));
         else if (choice == QLatin1String("site"))
             play(pickOf(QStringList{"rename", "offline", "inserts", "record"}));
         else if (choice == QLatin1String("second client"))
@@ -635,6 +650,12 @@ private:
             secondOpens();
         else if (choice == QLatin1String("second client killed") || choice == QLatin1String("second client restarted"))
             killSecond(choice.endsWith(QLatin1String("restarted")));
+        else if (choice == QLatin1String("second client stands still"))
+            secondStandsStill();
+        else if (choice == QLatin1String("another process"))
+            processOpens();
+        else if (choice == QLatin1String("write fails"))
+            writeFailsOnce();
         else if (choice == QLatin1String("late replies"))
             lateReplies();
         else if (choice == QLatin1String("account"))
@@ -736,26 +757,114 @@ private:
         m_desk.scheduled.append(std::move(callback));
     }
 
-    // The second client's switch, on the recorder's session; its place in the
-    // output history noted, as no pulse of the desk.
-    void postBySecond(int value)
+    // The desk's switch of the door. At the recorder's door another client
+    // now and then opens at the same moment or a few ms apart; the desk's off
+    // may find the record's write failing.
+    int deskSwitches(const QString &deviceId, int value)
     {
+        const bool door = deviceId == QLatin1String("1");
+        if (!door || !m_wider)
+            return CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, value, deviceId);
+        if (value == 0) {
+            int answered = 0;
+            failingWriteOnce([&] { answered = CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, 0, deviceId); });
+            return answered;
+        }
+        if (m_second && pick(4) == 0) {
+            // Right after the desk's post: a refusal or answer set up for the desk's switch-on is the desk's.
+            const int apart = pickOf(QList<int>{0, 0, 1, 3, 10, 30});
+            DoorClients::Client *client = m_second.get();
+            schedule(apart, [this, client] { client->as([this, client] { secondSwitchesOn(client); }); });
+        }
+        const QSet<qint64> before = DoorClients::openingsInRecord(record());
+        const int historyBefore = VisitorSim::outputHistory().size();
+        const int answered = CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, 1, deviceId);
+        m_fixture.simulator().settle();
+        if (answered == 0 && heardSince(historyBefore)) {
+            DoorClients::Opening opening;
+            opening.client = kDesk;
+            opening.at = VellixSim_now();
+            const QSet<qint64> after = DoorClients::openingsInRecord(record()) - before;
+            opening.opened = after.isEmpty() ? 0 : *after.begin();
+            // Judged by the desk's own rule (each heard opening keeps its time).
+            opening.judged = false;
+            // Its record not writable (told on the panel): no other client can
+            // know of the opening, and may cut it.
+            if (opening.opened == 0 || !CCommon::Instance()->outputsRecordKept())
+                m_unknownOpenings.insert(opening.at);
+            m_openings.append(opening);
+        }
+        return answered;
+    }
+
+    // ---- The other clients of the folder
+
+    // The switch-ons posted since that place in the output history are not the desk's.
+    void notDesks(int historyBefore)
+    {
+        m_fixture.simulator().settle();
+        const QJsonArray history = VisitorSim::outputHistory();
+        for (int index = historyBefore; index < history.size(); ++index) {
+            if (history.at(index).toObject().value(QStringLiteral("value")).toInt() == 1)
+                m_secondSwitches.insert(index);
+        }
+    }
+
+    // A switch posted for the process on the recorder's session, as no pulse of the desk.
+    void postForProcess(int value)
+    {
+        const int historyBefore = VisitorSim::outputHistory().size();
         LogicMessage block = LogicRequest::setAlarmOutput(QStringLiteral("1"), DoorOutput::kDoorOutput, value);
         CCommon::Instance()->logicLibrary()->postMessage(&block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT));
-        m_fixture.simulator().settle();
-        m_secondSwitches.insert(VisitorSim::outputHistory().size() - 1);
+        notDesks(historyBefore);
+    }
+
+    // Whether the latest switch of the door the recorder saw since then was heard.
+    static bool heardSince(int historyBefore)
+    {
+        const QJsonArray history = VisitorSim::outputHistory();
+        for (int index = history.size() - 1; index >= historyBefore; --index) {
+            const QJsonObject switched = history.at(index).toObject();
+            if (switched.value(QStringLiteral("id")).toString() == QLatin1String("1"))
+                return switched.value(QStringLiteral("known")).toBool();
+        }
+        return false;
+    }
+
+    void startSecond()
+    {
+        m_second = std::make_unique<DoorClients::Client>(
+            QStringLiteral("second client %1").arg(++m_secondStarts), CCommon::Instance()->logicLibrary(), record(),
+            [](const QString &deviceId) { return CCommon::Instance()->connectionOf(deviceId.toInt()); },
+            [] { return qint64(VellixSim_now()); });
+        // Its login of the recorder: what clients that ended owe goes.
+        const int historyBefore = VisitorSim::outputHistory().size();
+        m_second->requests()->sendOwedOffs(QStringLiteral("1"), kRecorderSerial);
+        notDesks(historyBefore);
+    }
+
+    // The second client's latest opening the recorder heard still runs.
+    bool secondOpen() const
+    {
+        for (const DoorClients::Opening &opening : m_openings) {
+            if (m_second && opening.client == m_second->name && opening.at + DoorOutput::kPulseMs > VellixSim_now())
+                return true;
+        }
+        return false;
     }
 
     void secondClient()
     {
         if (!m_second) {
             noteEvent(QStringLiteral("a second client of the folder starts"));
-            m_second = std::make_unique<SecondClient>(record());
+            startSecond();
             return;
         }
-        const QString what = pickOf(QStringList{"opens", "opens", "opens", "killed", "restarted"});
+        const QString what = pickOf(QStringList{"opens", "opens", "opens", "killed", "restarted", "stands still"});
         if (what == QLatin1String("opens"))
             secondOpens();
+        else if (what == QLatin1String("stands still"))
+            secondStandsStill();
         else
             killSecond(what == QLatin1String("restarted"));
     }
@@ -764,99 +873,323 @@ private:
     {
         noteEvent(QStringLiteral("the second client opens the door"));
         if (!m_second)
-            m_second = std::make_unique<SecondClient>(record());
-        if (m_second->open || !m_online || m_linkDead)
+            startSecond();
+        DoorClients::Client *client = m_second.get();
+        client->as([this, client] { secondSwitchesOn(client); });
+    }
+
+    // The second client's desk opens the door: its real request path, its
+    // off 2.00 s later (an opening again restarts that time, as a desk's door does).
+    void secondSwitchesOn(DoorClients::Client *client)
+    {
+        if (client->killed())
             return;
-        m_second->openedAt = VellixSim_now();
+        const QSet<qint64> before = DoorClients::openingsInRecord(record());
+        const int historyBefore = VisitorSim::outputHistory().size();
+        const int answered = client->requests()->setAlarmOutput(DoorOutput::kDoorOutput, 1, QStringLiteral("1"));
+        notDesks(historyBefore);
+        const int nth = ++m_openingsOf[client];
+        schedule(DoorOutput::kPulseMs, [this, client, nth] {
+            if (m_openingsOf.value(client) == nth)
+                client->as([this, client] { secondSwitchesOff(client); });
+        });
+        if (answered != 0 || !heardSince(historyBefore))
+            return;
+        DoorClients::Opening opening;
+        opening.client = client->name;
+        opening.at = VellixSim_now();
+        const QSet<qint64> after = DoorClients::openingsInRecord(record()) - before;
+        opening.opened = after.isEmpty() ? 0 : *after.begin();
         // Its record not writable (told to its operator): no other client can
         // know of the opening, and may cut it.
-        if (!m_second->outputs().switchedOn(QStringLiteral("1"), kRecorderSerial, DoorOutput::kDoorOutput))
-            m_unknownOpenings.insert(m_second->openedAt);
-        postBySecond(1);
-        m_second->open = true;
-        SecondClient *client = m_second.get();
-        schedule(DoorOutput::kPulseMs, [this, client] { secondEnds(client); });
+        opening.judged = opening.opened > 0 && client->requests()->outputsRecordKept();
+        if (!opening.judged)
+            m_unknownOpenings.insert(opening.at);
+        m_openings.append(opening);
         // Now and then it is killed inside that opening, or killed and started again.
-        if (pick(2) == 0) {
+        if (pick(3) == 0) {
             const bool restarted = pick(2) == 0;
             schedule(300 + pick(1200), [this, client, restarted] {
-                if (m_second.get() == client)
+                if (m_second.get() == client && client->running())
                     killSecond(restarted, false);
             });
         }
     }
 
-    void secondEnds(SecondClient *client)
+    void secondSwitchesOff(DoorClients::Client *client)
     {
-        if (client->killed || !client->open)
+        if (client->killed())
             return;
-        client->open = false;
-        secondOff(client);
+        failingWriteOnce([&] { client->requests()->setAlarmOutput(DoorOutput::kDoorOutput, 0, QStringLiteral("1")); });
     }
 
-    // The second client's off, by the record's own rule: it waits while the
-    // desk's opening runs, no longer than that opening's time. A recorder out
-    // of reach gets it at the client's next login.
-    void secondOff(SecondClient *client)
-    {
-        if (client->killed || client->open)
-            return;
-        SwitchedOnOutputs &outputs = client->outputs();
-        if (!m_online || m_linkDead) {
-            outputs.owe(QStringLiteral("1"), DoorOutput::kDoorOutput);
-            return;
-        }
-        const qint64 waits = outputs.offTurn(QStringLiteral("1"), DoorOutput::kDoorOutput, kRecorderSerial, 0);
-        if (waits > 0) {
-            schedule(waits, [this, client] { secondOff(client); });
-            return;
-        }
-        postBySecond(0);
-        outputs.sent(QStringLiteral("1"), DoorOutput::kDoorOutput, 0);
-    }
-
-    // The recorder logged in again (or its link back): what the second client owes goes.
+    // The recorder logged in again: what the second client owes goes, as at its own login.
     void secondLogsIn()
     {
-        if (!m_second || m_linkDead)
+        if (!m_second || !m_online || m_linkDead)
             return;
-        SwitchedOnOutputs &outputs = m_second->outputs();
-        if (!outputs.owedAtLogin(QStringLiteral("1"), kRecorderSerial).isEmpty())
-            secondOff(m_second.get());
+        DoorClients::Client *client = m_second.get();
+        client->as([this, client] {
+            const int historyBefore = VisitorSim::outputHistory().size();
+            client->requests()->sendOwedOffs(QStringLiteral("1"), kRecorderSerial);
+            notDesks(historyBefore);
+        });
+    }
+
+    // Its openings running now are no longer a running client's: another
+    // client shuts them once they should have ended, at its next lease round.
+    void noLongerRunning(const QString &client)
+    {
+        const qint64 now = VellixSim_now();
+        for (DoorClients::Opening &opening : m_openings) {
+            if (opening.client != client)
+                continue;
+            if (opening.at + DoorOutput::kPulseMs > now) {
+                opening.judged = false;
+                m_lateOpenings.insert(opening.at, shutByAnotherClient(now));
+            } else {
+                // An off it still owes (its recorder was away) is taken over once its lease runs out.
+                m_lateOpenings.insert(opening.at, std::max(m_lateOpenings.value(opening.at),
+                                                           now + SwitchedOnOutputs::kLeaseBoundMs
+                                                               + 2 * SwitchedOnOutputs::kLeaseRenewMs + kShutSlackMs));
+            }
+        }
+    }
+
+    // When another client shuts an opening of a client that no longer runs
+    // it (switched on by then): once it should have ended by that client's
+    // clock from when it first read it (a lease round at the latest), at its
+    // next lease round.
+    static qint64 shutByAnotherClient(qint64 on)
+    {
+        return on + 2 * SwitchedOnOutputs::kLeaseRenewMs + SwitchedOnOutputs::kOpeningMs
+               + SwitchedOnOutputs::kOffMarginMs + kShutSlackMs;
+    }
+
+    // Stands still longer than any bound (its lease runs out), then goes on.
+    void secondStandsStill()
+    {
+        noteEvent(QStringLiteral("the second client stands still past every bound"));
+        if (!m_second || m_second->stopped())
+            return;
+        DoorClients::Client *client = m_second.get();
+        client->stop();
+        noLongerRunning(client->name);
+        schedule(SwitchedOnOutputs::kLeaseBoundMs + 1000 + pick(8000), [this, client] {
+            if (m_second.get() != client)
+                return;
+            const int historyBefore = VisitorSim::outputHistory().size();
+            client->goOn();
+            notDesks(historyBefore);
+        });
     }
 
     // Killed (SIGKILL): its lease is no longer renewed and runs out the bound
-    // later, when the running clients take over what it left on.
+    // later; a running client shuts its opening once it should have ended.
     void killSecond(bool restarted, bool noted = true)
     {
         if (noted)
             noteEvent(restarted ? QStringLiteral("the second client is killed and started again (the same process id)")
                                 : QStringLiteral("the second client is killed"));
-        SecondClient *killed = m_second.get();
-        killed->killed = true;
-        const qint64 runsOut = VellixSim_now() + SwitchedOnOutputs::kLeaseBoundMs;
-        if (killed->open)
-            m_killedOpenings.insert(killed->openedAt, runsOut);
+        if (!m_second)
+            return;
+        noLongerRunning(m_second->name);
+        m_second->kill();
         m_killedClients.push_back(std::move(m_second));
-        schedule(SwitchedOnOutputs::kLeaseBoundMs, [this, killed] { leaseRunsOut(killed); });
         if (restarted)
-            m_second = std::make_unique<SecondClient>(record());
+            startSecond();
     }
 
-    void leaseRunsOut(SecondClient *killed)
+    // Another process of the folder (the record's own class) opens the door
+    // and is killed at one step of its opening: 0 its entry written, the
+    // switch-on not yet posted; 1 inside the opening; 2 its off's turn taken,
+    // the off not yet posted; 3 its off posted.
+    void processOpens()
     {
-        // Its last renewal as far back as the bound and more, on the file system's clock.
-        ageFileBy(killed->lease(), 600 * 1000);
-        // The lease timer's round of this client.
-        CCommon::Instance()->takeOverEndedClients();
-        m_fixture.simulator().settle();
+        static const QStringList kSteps{"before its switch-on", "inside its opening", "with its off's turn taken",
+                                        "with its off posted"};
+        const int step = pick(4);
+        noteEvent(QStringLiteral("another process of the folder opens the door, killed ") + kSteps.at(step));
+        if (!m_online || m_linkDead)
+            return;
+        auto process = std::make_unique<DoorClients::RecordProcess>();
+        DoorClients::RecordProcess *client = process.get();
+        m_processes.push_back(std::move(process));
+        client->setClock([] { return qint64(VellixSim_now()); });
+        QVERIFY(client->start(record(), qEnvironmentVariable("TALVEX_TEST_CASE")));
+        const qint64 opened = client->open();
+        QVERIFY2(client->answered(), "the other process did not answer");
+        if (step == 0) {
+            // Its entry holds the others' offs as an opening would, until it
+            // should have ended.
+            m_lateOpenings.insert(VellixSim_now(), shutByAnotherClient(VellixSim_now()));
+            client->kill();
+            return;
+        }
+        const int historyBefore = VisitorSim::outputHistory().size();
+        postForProcess(1);
+        if (!heardSince(historyBefore))
+            return;
+        DoorClients::Opening opening;
+        opening.client = client->name;
+        opening.at = VellixSim_now();
+        opening.opened = opened;
+        opening.judged = false;
+        m_openings.append(opening);
+        // Its entry not written: no other client can know of the opening.
+        if (opened == 0)
+            m_unknownOpenings.insert(opening.at);
+        // Its off recorded and never posted: what it owes is taken over once its lease runs out.
+        m_lateOpenings.insert(opening.at, std::max(shutByAnotherClient(opening.at + DoorOutput::kPulseMs),
+                                                   opening.at + SwitchedOnOutputs::kLeaseBoundMs
+                                                       + 2 * SwitchedOnOutputs::kLeaseRenewMs + kShutSlackMs));
+        if (step == 1) {
+            schedule(1 + pick(DoorOutput::kPulseMs - 1), [client] { client->kill(); });
+            return;
+        }
+        schedule(DoorOutput::kPulseMs, [this, client, step] {
+            // Its off goes when its turn is taken in the record; otherwise it waits.
+            if (client->offGoes()) {
+                m_offsDone[client->name] << VellixSim_now();
+                if (step == 3 && m_online && !m_linkDead) {
+                    postForProcess(0);
+                    client->offsPosted << VellixSim_now();
+                }
+            }
+            client->kill();
+        });
+    }
+
+    // The next off of the desk or the second client finds the record's disk
+    // full, or (in a few seeds, as it costs the wait) its lock held past the
+    // wait by another hand: that one write fails.
+    void writeFailsOnce()
+    {
+        m_failWrite = m_lockHeldSeed && !m_lockHeldOnce ? FailWrite::LockHeld : FailWrite::DiskFull;
+        noteEvent(m_failWrite == FailWrite::LockHeld ? QStringLiteral("the record's lock is held at the next off")
+                                                     : QStringLiteral("the record's disk is full at the next off"));
+    }
+
+    void failingWriteOnce(const std::function<void()> &off)
+    {
+        const FailWrite fail = m_failWrite;
+        m_failWrite = FailWrite::None;
+        if (fail == FailWrite::LockHeld) {
+            m_lockHeldOnce = true;
+            QLockFile lock(record() + QStringLiteral(".lock"));
+            lock.setStaleLockTime(0);
+            if (lock.tryLock(0)) {
+                // The off waits once, an opening's time and margin: any
+                // opening of that moment gets its whole time.
+                m_heldBackAt = VellixSim_now();
+                off();
+                return;
+            }
+        }
+        if (fail != FailWrite::DiskFull) {
+            off();
+            recordWriteTold();
+            return;
+        }
+        // No file may grow past a lock's few bytes: the lock is taken, the
+        // record is read, its write fails.
+        const QStringList leases = DoorClients::leasesOf(record());
+        const qint64 lockBytes = leases.isEmpty() ? 0 : QFileInfo(leases.first()).size();
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        rlimit full = before;
+        full.rlim_cur = rlim_t(std::max<qint64>(lockBytes, 1));
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &full);
+        off();
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+        recordWriteTold();
+    }
+
+    // The desk whose record could not be written says so on its panel: should
+    // it end while the door is open, the door may stay open.
+    void recordWriteTold()
+    {
+        if (CCommon::Instance()->outputsRecordKept() || !m_panelBroken.isEmpty())
+            return;
+        const QString said = m_desk.page->matchResult()->doorNoticeLabel()->text();
+        if (!said.contains(QStringLiteral("The record of the open door cannot be written")))
+            m_panelBroken = QStringLiteral("The desk whose record of the open door could not be written says so: "
+                                           "its panel read \"%1\"")
+                                .arg(said);
+    }
+
+    // The lease rounds of the clients, every 2 s on the simulator's clock
+    // (the bridge's own among them), and the second client's pump.
+    qint64 othersDueAt() const
+    {
+        qint64 due = m_nextRound;
+        if (m_second && m_second->running()) {
+            const qint64 off = m_second->requests()->nextOffDueMs();
+            if (off >= 0)
+                due = std::min(due, off);
+        }
+        return due;
+    }
+
+    void runOthers()
+    {
+        const qint64 now = VellixSim_now();
+        const int historyBefore = VisitorSim::outputHistory().size();
+        if (now >= m_nextRound) {
+            m_nextRound = now + SwitchedOnOutputs::kLeaseRenewMs;
+            for (const auto &killed : m_killedClients)
+                killed->ageLease(now);
+            for (const auto &process : m_processes)
+                process->ageLease(now);
+            if (m_second) {
+                m_second->ageLease(now);
+                m_second->leaseRound(now);
+            }
+            CCommon::Instance()->takeOverEndedClients();
+        }
+        if (m_second)
+            m_second->pump();
+        notDesks(historyBefore);
+        holdEqualTimes();
+    }
+
+    // Every rewrite of the record under one stamp and in one inode, in the
+    // seeds that do so: a coarse clock and a reused inode, or a folder whose
+    // attributes another computer caches.
+    void holdEqualTimes()
+    {
+        if (!m_wider || !m_equalTimes || !QFileInfo(record()).isFile())
+            return;
+        const QByteArray name = QFile::encodeName(record());
+        const QByteArray home = name + ".home";
+        struct stat now = {};
+        struct stat kept = {};
+        if (::stat(home.constData(), &kept) != 0) {
+            ::link(name.constData(), home.constData());
+        } else if (::stat(name.constData(), &now) == 0 && now.st_ino != kept.st_ino) {
+            // Its bytes written into the inode it had, which takes its name again.
+            QFile written(record());
+            QFile inode(QFile::decodeName(home));
+            if (written.open(QIODevice::ReadOnly) && inode.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                inode.write(written.readAll());
+                inode.close();
+                ::rename(home.constData(), name.constData());
+                ::link(name.constData(), home.constData());
+            }
+        }
+        QFile file(record());
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(m_sameStamp, QFileDevice::FileModificationTime);
     }
 
     void linkDiesAndComesBack()
     {
         VellixSim_dropLink(kSimDevices[0].address, kSimDevices[0].port, -1);
         m_linkDead = true;
-        const qint64 back = VellixSim_now() + 300 + pick(2000);
+        // Up to the bound of a link dead unnoticed.
+        const qint64 back = VellixSim_now() + 300 + pick(int(DeviceRequests::kUnnoticedDeadLinkMs) - 300 + 1);
         m_reach.append({VellixSim_now(), false});
         m_reach.append({back + kLinkBackShutMs, true});
         // A switch-on over the dead link would be lost too, which no client
@@ -865,7 +1198,6 @@ private:
         schedule(back - VellixSim_now(), [this] {
             VellixSim_restoreLink(kSimDevices[0].address, kSimDevices[0].port);
             m_linkDead = false;
-            secondLogsIn();
         });
         // The client pumps its notices every 20 ms: here every 100 ms at
         // least, so that what it does on an answer happens near its time.
@@ -888,6 +1220,7 @@ private:
                                  password.toUtf8().constData());
         int style = recorder.style.toInt();
         int port = recorder.port;
+        const qint64 loggedOutAt = VellixSim_now();
         CCommon::Instance()->logoutDevice(&style, &port, recorder.ip, QStringLiteral("1"));
         recorder.passwd = password;
         QVERIFY(CCommon::Instance()->modifyDevice(1, recorder));
@@ -895,8 +1228,13 @@ private:
         int status = 0;
         CCommon::Instance()->setDeviceStatus(&id, &status);
         m_fixture.simulator().settle();
-        if (m_online)
-            QVERIFY(setRecorderOnline(m_fixture, true));
+        if (!m_online)
+            return;
+        // Out of reach from the logout until it is logged in again.
+        m_reach.append({loggedOutAt, false});
+        QVERIFY(setRecorderOnline(m_fixture, true));
+        m_reach.append({VellixSim_now(), true});
+        secondLogsIn();
     }
 
     // The next replies of a kind come late, outside their session's order.
@@ -923,6 +1261,9 @@ private:
         QDir(record).removeRecursively();
         const QString how = pickOf(QStringList{"deleted", "corrupt", "unwritable", "written by another desk"});
         noteEvent(QStringLiteral("record of open doors ") + how);
+        // What it held of clients no longer running is lost with it.
+        if (how != QLatin1String("written by another desk"))
+            m_recordLost << VellixSim_now();
         if (how == QLatin1String("written by another desk")) {
             // A second client on the folder switches the door on and ends
             // before its off: its entry is written beside this desk's.
@@ -1116,6 +1457,10 @@ private:
             const qint64 last = *std::max_element(m_desk.scheduledAt.cbegin(), m_desk.scheduledAt.cend());
             m_desk.advance(int(std::max<qint64>(1, last - VellixSim_now() + 1)));
         }
+        // Everything runs out: every lease, every repeat (an off repeated on
+        // and on would be seen here).
+        if (m_wider)
+            m_desk.advance(SwitchedOnOutputs::kLeaseBoundMs + 3 * DeviceRequests::kOffRepeats * DeviceRequests::kOffRepeatMs);
     }
 
     // When an opening of that device due to end at `due` must be heard shut:
@@ -1139,6 +1484,22 @@ private:
         return reachable ? due : -1;
     }
 
+    // Whether an opening a client no longer ran was still owed its off, at
+    // or before the latest switch-on `on`, when the record was lost: nothing
+    // running knows of it then.
+    bool lostWithTheRecord(qint64 on) const
+    {
+        for (auto late = m_lateOpenings.cbegin(); late != m_lateOpenings.cend(); ++late) {
+            if (late.key() > on + DoorOutput::kPulseMs || late.value() <= on)
+                continue;
+            for (qint64 lost : m_recordLost) {
+                if (lost >= late.key() && lost <= late.value())
+                    return true;
+            }
+        }
+        return false;
+    }
+
     // Each switch-on a device heard keeps its door open a whole pulse from that
     // moment, on the simulator's clock, and no longer: the door is shut as the
     // device heard it when the latest opening ends, or, the device unreachable
@@ -1151,23 +1512,51 @@ private:
         // Openings the desk was not told of: a switch-on answered otherwise
         // than with success, outside a running opening, may be shut at once.
         QSet<QString> unconfirmed;
-        auto overdue = [this](const QString &device, qint64 on, qint64 at) {
+        // The desk's switch-ons, whichever device: its door's off comes a
+        // whole opening after the latest of them.
+        QList<qint64> deskPulses;
+        for (int index = 0; index < switches.size(); ++index) {
+            if (switches.at(index).value == 1 && !m_secondSwitches.contains(index))
+                deskPulses << switches.at(index).time;
+        }
+        auto overdue = [this, deskPulses](const QString &device, qint64 on, qint64 at) {
             // A killed client's opening still on in the record holds every
             // off until its lease runs out; a running client shuts it then.
             qint64 due = on + DoorOutput::kPulseMs;
-            for (auto killed = m_killedOpenings.cbegin(); killed != m_killedOpenings.cend(); ++killed) {
-                if (killed.key() <= due && killed.value() > due)
-                    due = killed.value();
+            for (qint64 pulse : deskPulses) {
+                if (pulse >= on && pulse <= due)
+                    due = std::max(due, pulse + DoorOutput::kPulseMs);
             }
+            for (auto late = m_lateOpenings.cbegin(); late != m_lateOpenings.cend(); ++late) {
+                if (late.key() <= due && late.value() > due)
+                    due = late.value();
+            }
+            // An off that found the record's lock held waits once, an
+            // opening's time and margin.
+            if (m_heldBackAt >= on && m_heldBackAt <= due)
+                due = std::max(due, m_heldBackAt + SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs);
             const qint64 by = shutBy(device, due);
-            return by >= 0 && at > by + kShutSlackMs;
+            return by >= 0 && at > by + kShutSlackMs && !lostWithTheRecord(on);
         };
-        for (const DoorSwitch &heard : switches) {
+        // Until when the desk's own latest opening runs, and the other
+        // clients': an unconfirmed switch-on inside it keeps that opening's
+        // off; outside it, its off goes at once.
+        QMap<QPair<QString, bool>, qint64> ownOnUntil;
+        for (int index = 0; index < switches.size(); ++index) {
+            const DoorSwitch &heard = switches.at(index);
+            const QPair<QString, bool> own{heard.device, !m_secondSwitches.contains(index)};
+            const bool ownOpening = ownOnUntil.value(own, 0) > heard.time;
+            // Taken by the library and answered with success: its client takes it for an opening.
+            const bool taken = heard.postResult == 0 && !heard.refused;
+            // One inside the client's own opening runs that opening on from it.
+            if (heard.value == 1 && (taken || ownOpening))
+                ownOnUntil.insert(own, heard.time + DoorOutput::kPulseMs);
             if (!heard.heard) {
-                // Sent inside an opening and not heard (refused, or on a dead
-                // link): the desk can't tell it did not open, so the door stays
-                // a whole opening from it too.
-                if (heard.value == 1 && latestOn.contains(heard.device))
+                // Sent inside an opening and not heard (on a dead link, or
+                // refused inside the client's own opening): the client can't
+                // tell it did not open, so the door stays a whole opening from
+                // it too.
+                if (heard.value == 1 && latestOn.contains(heard.device) && (taken || ownOpening))
                     latestOn.insert(heard.device, heard.time);
                 continue;
             }
@@ -1178,7 +1567,7 @@ private:
                     .arg(latestOn.value(heard.device))
                     .arg(heard.time);
             if (heard.value == 1) {
-                if (heard.postResult != 0 && !open)
+                if (!taken && !ownOpening)
                     unconfirmed.insert(heard.device);
                 else if (heard.postResult == 0)
                     unconfirmed.remove(heard.device);
@@ -1190,7 +1579,11 @@ private:
             const qint64 on = latestOn.take(heard.device);
             if (unconfirmed.remove(heard.device))
                 continue;
-            if (heard.time - on < DoorOutput::kPulseMs && !m_unknownOpenings.contains(on))
+            // An opening no other client could read of: made, or running, while the record could not be kept.
+            const bool unknown = m_unknownOpenings.contains(on)
+                                 || std::any_of(m_recordLost.cbegin(), m_recordLost.cend(),
+                                                [&](qint64 lost) { return lost >= on && lost <= heard.time; });
+            if (heard.time - on < DoorOutput::kPulseMs && !unknown)
                 return QStringLiteral("Each person let in gets a whole opening: the door of device %1 switched on at %2 "
                                       "went off %3 ms later")
                     .arg(heard.device)
@@ -1198,17 +1591,65 @@ private:
                     .arg(heard.time - on);
         }
         for (auto open = latestOn.cbegin(); open != latestOn.cend(); ++open) {
-            if (last || overdue(open.key(), open.value(), now))
+            if ((last && !lostWithTheRecord(open.value())) || overdue(open.key(), open.value(), now))
                 return QStringLiteral("The door of device %1 switched on at %2 never went off as the device heard it")
                     .arg(open.key())
                     .arg(open.value());
         }
+        return m_wider ? clientsKeepTheirWord() : QString();
+    }
+
+    // Over the clients of the folder: no client says it shut a door whose
+    // opener had its off recorded done, and the desk says it on its panel;
+    // no client sends offs after an opening past its repeats (counted from
+    // the recorder's return, when later), nor more than its own off's and
+    // one taken over, each with its repeats.
+    QString clientsKeepTheirWord()
+    {
+        if (!m_panelBroken.isEmpty())
+            return m_panelBroken;
+        QList<DoorClients::Notice> notices = m_notices;
+        QMap<QString, QList<qint64>> posted = m_offsPosted;
+        QMap<QString, QList<qint64>> done = m_offsDone;
+        auto add = [&](const DoorClients::Client &client) {
+            posted[client.name] += client.offsPosted;
+            done[client.name] += client.offsRecorded;
+            for (const auto &noticed : client.noticed)
+                notices.append({client.name, noticed.first, noticed.second});
+        };
+        for (const auto &killed : m_killedClients)
+            add(*killed);
+        if (m_second)
+            add(*m_second);
+        for (const auto &process : m_processes)
+            posted[process->name] += process->offsPosted;
+        QString broken = DoorClients::noticeOfPostedOff(m_openings, notices, done);
+        if (!broken.isEmpty())
+            return QStringLiteral("A desk says it shut another desk's door only where that desk's off was not "
+                                  "recorded: ") + broken;
+        // An off owed while the recorder was away goes at its return.
+        const auto back = [this](qint64 posted) {
+            qint64 since = 0;
+            for (const QPair<qint64, bool> &change : m_reach) {
+                if (change.second && change.first <= posted)
+                    since = change.first;
+            }
+            return since;
+        };
+        const qint64 bound = SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs
+                             + 2 * SwitchedOnOutputs::kLeaseRenewMs + SwitchedOnOutputs::kLeaseBoundMs
+                             + DeviceRequests::kUnnoticedDeadLinkMs + DeviceRequests::kOffRepeatMs + kShutSlackMs;
+        // Its own off, one taken over, and the one a logout sends before the login's.
+        broken = DoorClients::offsPastTheirRepeats(DoorClients::heardSwitches(QStringLiteral("1"), 0), posted, bound, back, 3);
+        if (!broken.isEmpty())
+            return QStringLiteral("An off is repeated its few times and then done: ") + broken;
         return QString();
     }
 
     void endStep()
     {
         QCoreApplication::processEvents();
+        holdEqualTimes();
         noteRows();
         // The pulses of this step as the simulated devices saw them: whether each was heard.
         const QList<QPair<QString, bool>> switches = switchesOn().mid(m_switchesOn);
@@ -1274,15 +1715,48 @@ private:
     // The site does more (second client, a link back unnoticed, late replies).
     bool m_wider = false;
     bool m_linkDead = false;
-    std::unique_ptr<SecondClient> m_second;
+    std::unique_ptr<DoorClients::Client> m_second;
     // Killed clients stay as their processes left them: marks and entries.
-    std::vector<std::unique_ptr<SecondClient>> m_killedClients;
+    std::vector<std::unique_ptr<DoorClients::Client>> m_killedClients;
+    // Other processes on the folder, the record's own class.
+    std::vector<std::unique_ptr<DoorClients::RecordProcess>> m_processes;
+    // Each client's latest opening: an opening again restarts the time to its off.
+    QHash<const DoorClients::Client *, int> m_openingsOf;
+    // The openings the recorder heard, of every client.
+    QList<DoorClients::Opening> m_openings;
+    // Each client's offs posted, and those the record took as done (the off's
+    // write kept), on the simulator's clock.
+    QMap<QString, QList<qint64>> m_offsPosted;
+    QMap<QString, QList<qint64>> m_offsDone;
+    // What the clients said they shut of other desks' openings.
+    QList<DoorClients::Notice> m_notices;
+    // The desk told of another desk's opening it shut, and its panel did not say so.
+    QString m_panelBroken;
+    // Each start of a second client names it anew.
+    int m_secondStarts = 0;
+    QMetaObject::Connection m_told;
+    QMetaObject::Connection m_ends;
+    // An opening (its switch-on time) whose client no longer ran it -> by when
+    // another client must have shut it.
+    QMap<qint64, qint64> m_lateOpenings;
+    // When the record was deleted, made unreadable or unwritable.
+    QList<qint64> m_recordLost;
+    // The next lease round of the clients.
+    qint64 m_nextRound = 0;
+    // The record's rewrites kept under one stamp.
+    bool m_equalTimes = false;
+    QDateTime m_sameStamp;
+    // How the next off's write of the record fails.
+    enum class FailWrite { None, DiskFull, LockHeld };
+    FailWrite m_failWrite = FailWrite::None;
+    bool m_lockHeldSeed = false;
+    bool m_lockHeldOnce = false;
+    // When an off found the record's lock held (it waits once, a whole opening).
+    qint64 m_heldBackAt = -1;
     // Where the second client's switches stand in the output history.
     QSet<int> m_secondSwitches;
     // The second client's openings that its record could not keep (their switch-on times).
     QSet<qint64> m_unknownOpenings;
-    // A killed client's opening (its switch-on time) -> when its lease ran out.
-    QMap<qint64, qint64> m_killedOpenings;
     bool m_storing = true;
     QString m_panelText;
     QString m_panelPerson;

@@ -10,7 +10,10 @@
 // during steps; its link dies unnoticed just before a door's off now and then;
 // the record of the open doors is deleted, corrupted, made unwritable or
 // written by a second client on the folder that ends before its off; half
-// the seeds have a library that answers a logout by itself over a dead link. The rules are statements
+// the seeds have a library that answers a logout by itself over a dead link.
+// The other clients of the folder are the real ones (door_clients_fixture):
+// another request path over the record in this process, and the record's
+// own class in another process. The rules are statements
 // over that log, written from the operator's side: none of them asks the desk
 // what it thinks. TALVEX_DOOR_SEED replays one seed (or "first-last" a range).
 
@@ -149,12 +152,22 @@ void endSequenceRuns();
 // failing seeds, then the first one's log. Empty when every rule held.
 void playSeeds(const QList<Check> &checks, bool openings, QString *broken);
 // The same, and with `widerSite` the site does more: a second client of the
-// folder runs beside the desk (it opens the door now and then, and is killed
-// and restarted, with the same process id, its lease then running out), the
-// recorder's link dies unnoticed at an off and comes back before its loss is
-// told, and replies come late (a login's, a logout's, a question's). The
-// openings are judged both ways: a door left on past every opening's time and
-// the bounds fails, and so does an opening cut short by another client's off.
+// folder runs beside the desk, its own request path over the record (it opens
+// the door now and then, at the desk's moment or a few ms after it, stands
+// still past every bound and goes on, is killed and restarted with the same
+// process id, its lease then running out); another process opens the door
+// and is killed at a step of its opening (before its switch-on, inside the
+// opening, with its off's turn taken, with its off posted); one off's write
+// of the record fails (the disk full, or in a few seeds its lock held past
+// the wait); a third of the seeds keep every rewrite of the record in one
+// inode under one stamp; the recorder's link dies unnoticed at an off, up to
+// the bound of such a link, and comes back before its loss is told; replies
+// come late (a login's, a logout's, a question's). The openings are judged
+// both ways: a door left on past every opening's time and the bounds fails,
+// and so does an opening cut short by another client's off; so does a desk
+// that says it shut another desk's door whose off that desk had recorded (or
+// that does not say it on its panel), a desk whose record write failed and
+// does not say so, and any client's off sent past its repeats.
 void playSeeds(const QList<Check> &checks, bool openings, QString *broken, bool widerSite);
 
 } // namespace DoorSequences

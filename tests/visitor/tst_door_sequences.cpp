@@ -6,19 +6,26 @@
 // each opening the device heard lasts its whole time and no longer, the door
 // shut as the device heard it (at the latest at the recorder's next login),
 // every door shut at the end. The site does more here than at the desk: a
-// second client of the folder opens the door beside the desk and is killed
-// and restarted, the recorder's link dies unnoticed at an off and comes back,
-// replies come late, the recorder's account changes; no opening of either
-// client may be cut short by the other's off, and a killed client's door is
-// shut once its lease runs out.
+// second client of the folder (the real request path over the record) opens
+// the door beside the desk, at its moment or a few ms after, stands still
+// past every bound, is killed and restarted; another process is killed at
+// each step of its opening; a write of the record fails; the record keeps
+// one inode and one stamp; the recorder's link dies unnoticed up to its bound
+// and comes back, replies come late, the recorder's account changes. No
+// opening of a running client may be cut short by another's off, a killed or
+// stopped client's door is shut once it should have ended (or its lease runs
+// out), a desk says it shut another desk's door only where that desk's off
+// was not recorded, and no off is sent past its repeats.
 
 #include "door_sequence_fixture.h"
 
 #include "desk_fixture.h"
+#include "door_clients_fixture.h"
 #include "visitor/AccessOperatorWidget.h"
 #include "visitor/SqlVistorDatabase.h"
 #include "visitor/VisitorMatchRules.h"
 
+#include <QApplication>
 #include <QtTest>
 
 #include <algorithm>
@@ -493,5 +500,18 @@ void TestDoorSequences::doorRulesHoldOverSequences()
         QFAIL(qPrintable(broken));
 }
 
-QTEST_MAIN(TestDoorSequences)
+// Started again with TALVEX_RECORD_CLIENT set, it is another process of the
+// data folder: the record's own class, killed at a step of its opening.
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("TALVEX_RECORD_CLIENT")) {
+        QCoreApplication application(argc, argv);
+        return DoorClients::runRecordClient(qEnvironmentVariable("TALVEX_RECORD_CLIENT"));
+    }
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TestDoorSequences test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_door_sequences.moc"
