@@ -5,13 +5,17 @@
 #include "core/LogicRequest.h"
 #include "core/RequestPoster.h"
 
+#include <algorithm>
 #include <functional>
 
 using LogicRequest::valueOf;
 
 namespace {
-// How soon an off the library refused is posted again.
+// How soon an off the library refused is posted again: at once a second, then
+// twice as long after each round still refused, up to once a minute, so that a
+// device that keeps refusing is not asked 86,400 times a day.
 constexpr int kRefusedOffRetryMs = 1000;
+constexpr int kRefusedOffRetryLongestMs = 60000;
 } // namespace
 
 static_assert(DeviceRequests::kOffRepeatMs * DeviceRequests::kOffRepeats > DeviceRequests::kUnnoticedDeadLinkMs,
@@ -338,7 +342,10 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
     const QPair<QString, int> refused{deviceId, output};
     if (m_calls.isOnline(deviceId) && !m_refusedOffs.contains(refused)) {
         m_refusedOffs.append(refused);
-        m_retryTimer.start();
+        if (!m_retryTimer.isActive())
+            m_retryTimer.start();
+        qCWarning(lcCore) << "the off of output" << output << "of device" << deviceId << "was refused; it goes again in"
+                          << m_retryTimer.interval() << "ms";
     }
     return false;
 }
@@ -448,8 +455,12 @@ void DeviceRequests::retryRefusedOffs()
         if (m_switchedOn.owedBy(off.first).contains(off.second) && m_calls.isOnline(off.first))
             switchOutputOff(off.first, off.second);
     }
-    if (m_refusedOffs.isEmpty())
+    if (m_refusedOffs.isEmpty()) {
         m_retryTimer.stop();
+        m_retryTimer.setInterval(kRefusedOffRetryMs);
+    } else {
+        m_retryTimer.setInterval(std::min(m_retryTimer.interval() * 2, kRefusedOffRetryLongestMs));
+    }
 }
 
 void DeviceRequests::connectionsEnded(const QString &deviceId, int endsBelow)

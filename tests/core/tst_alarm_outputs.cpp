@@ -104,6 +104,7 @@ private slots:
     void failedLogoutOwesTheOff();
     void movedDeviceGetsItsOffAtItsNewAddress();
     void refusedOffIsRetriedWhileOnline();
+    void refusedOffIsRetriedLessAndLessOften();
     void movedDeviceAddedAnewGetsItsOff_data();
     void movedDeviceAddedAnewGetsItsOff();
     void addressMistypedAndMendedKeepsTheOwedOff_data();
@@ -524,6 +525,24 @@ void TestAlarmOutputs::refusedOffIsRetriedWhileOnline()
     // Taken: no more tries.
     QTest::qWait(1500);
     QCOMPARE(recorderSwitches().size(), 4);
+}
+
+// A device that keeps refusing the off is asked again after 1, 2, 4 ... s, up
+// to once a minute, not every second for good.
+void TestAlarmOutputs::refusedOffIsRetriedLessAndLessOften()
+{
+    using namespace AlarmOutputs;
+    CCommon *bridge = m_fixture->bridge();
+    QCOMPARE(bridge->setAlarmOutput(1, 1, AlarmOutputs::kRecorder), 0);
+    VellixSim_refusePosts(CMD_ALARM_OUTPUT, 1000);
+    QCOMPARE(bridge->setAlarmOutput(1, 0, AlarmOutputs::kRecorder), -1);
+    // Tries at 0, 1, 3 and 7 s: a late timer on a busy machine makes fewer.
+    QTest::qWait(7500);
+    m_fixture->settle();
+    const int refused = int(recorderSwitches().count(Switch{0, false}));
+    VellixSim_refusePosts(CMD_ALARM_OUTPUT, 0);
+    QVERIFY2(refused >= 2 && refused <= 4, qPrintable(QString::number(refused)));
+    QCOMPARE(bridge->getDeviceStatus(1), 1);
 }
 
 void TestAlarmOutputs::movedDeviceAddedAnewGetsItsOff_data()
