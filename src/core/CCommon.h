@@ -474,7 +474,7 @@ signals:
     void signalOutputsRecordChanged();
     // This client switched off an output another desk of the folder switched
     // on at openedMs (ms since 1970; 0 when not known) and never recorded
-    // shut (killed, or standing still past its lease).
+    // shut (killed, or standing still past its opening's time and margin).
     void signalOtherDesksDoorSwitchedOff(const QString &deviceId, int output, qint64 openedMs);
     void signalDeleteGroup(int groupId);
     void signalModifyDevice(int deviceId);

@@ -79,7 +79,7 @@ public:
     // heard an off: the off goes again at each login of the device after
     // the connection that carried it ended (an off repeated changes nothing);
     // one the library refused while the device stays online is tried again
-    // every second.
+    // after 1, 2, 4 ... s, up to once a minute.
     int setAlarmOutput(int output, int value, const QString &deviceId);
     // An off is repeated kOffRepeats times, every kOffRepeatMs, until past
     // the longest a link may be dead unnoticed: a link back inside it

@@ -142,7 +142,7 @@ public:
     // Renews this client's lease (every kLeaseRenewMs).
     void renewLease();
     // Takes over the entries of every client whose lease ran out; true when
-    // any was (the file is read only when it changed, written only then).
+    // any was (the file is read under the lock, written only when it changed).
     bool takeOverEnded();
     // Connections below this number ended: their offs are owed.
     void connectionsEnded(const QString &deviceId, int endsBelow);

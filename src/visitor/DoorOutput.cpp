@@ -1,12 +1,17 @@
 #include "visitor/DoorOutput.h"
 
 #include "core/CCommon.h"
+#include "core/SwitchedOnOutputs.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
 #include <memory>
+
+// Other clients of the data folder time this desk's openings by the record's
+// opening time: a longer pulse would be cut by their offs.
+static_assert(DoorOutput::kPulseMs == SwitchedOnOutputs::kOpeningMs, "the desk's opening is the record's");
 
 namespace {
 

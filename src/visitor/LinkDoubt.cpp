@@ -1,5 +1,11 @@
 #include "visitor/LinkDoubt.h"
 
+#include "core/DeviceRequests.h"
+
+// The desk doubts an opening as long as the offs of the door are repeated:
+// both wait out one bound of a dead link nobody has noticed yet.
+static_assert(LinkDoubt::kUnnoticedLossMs == DeviceRequests::kUnnoticedDeadLinkMs, "one bound of an unnoticed dead link");
+
 int LinkDoubt::opened(const Opening &opening)
 {
     m_openings.append(Followed{++m_lastNumber, opening});

@@ -257,15 +257,15 @@ void TestAlarmOutputs::offLostOnALinkThatComesBackGoesAgain()
     QCOMPARE(recorderSwitches(), (QList<Switch>{{1, true}, {0, false}}));
     const int logins = BridgeFixture::requests(CMD_LOGIN).size();
     QCOMPARE(VellixSim_restoreLink(kSimDevices[0].address, kSimDevices[0].port), 0);
-    // The library gives up on the question asked over the dead link: the off
-    // goes again, and this time the device hears it and answers.
+    // The link is back inside the repeats: a later repeat of the off goes
+    // over it, and this time the device hears it.
     QTRY_VERIFY_WITH_TIMEOUT((m_fixture->advance(100), m_fixture->settle(), !QFile::exists(AlarmOutputs::kLedger)),
                              15000);
     QCOMPARE(recorderSwitches().last(), (Switch{0, true}));
     QCOMPARE(VellixSim_outputState(kSimDevices[0].address, kSimDevices[0].port, 0), 0);
     QCOMPARE(BridgeFixture::requests(CMD_LOGIN).size(), logins);
     QCOMPARE(bridge->getDeviceStatus(1), 1);
-    // Proven by the device's answer: settled.
+    // Its repeats ran out: settled.
     QVERIFY(!QFile::exists(AlarmOutputs::kLedger));
 }
 
