@@ -309,9 +309,9 @@ void TwoClientsOneDoorTest::doorEndsShutWithNoOpeningCutShort_data()
     QTest::newRow("a client's write of its deferral fails once") << Road::DeferralWriteFails << -1;
     QTest::newRow("a client stopped 15 s mid-opening") << Road::Stopped << 1;
     QTest::newRow("a client killed mid-opening") << Road::Killed << 1;
+    QTest::newRow("the link dead unnoticed mid-opening, back after 5 s") << Road::DeadLink << 0;
+    QTest::newRow("a client quits mid-opening, and starts again") << Road::Quit << 0;
     if (full) {
-        QTest::newRow("the link dead unnoticed mid-opening, back after 5 s") << Road::DeadLink << 0;
-        QTest::newRow("a client quits mid-opening, and starts again") << Road::Quit << 0;
         QTest::newRow("the library refuses the offs a while") << Road::RefusedOffs << 0;
         QTest::newRow("a recorder that never hears the offs") << Road::SilentRecorder << 0;
     }
