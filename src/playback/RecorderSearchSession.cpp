@@ -54,6 +54,19 @@ bool RecorderSearchSession::listedAsOwn(const SearchSpan &window, const SearchSp
     return within(window, record) && startAsOwn && endAsOwn;
 }
 
+bool RecorderSearchSession::pastSpan(const SearchSpan &span, const RecordAttribute *records, int count)
+{
+    return std::any_of(records, records + count, [&span](const RecordAttribute &record) {
+        return record.startTime() < span.from || record.endTime() > span.to;
+    });
+}
+
+bool RecorderSearchSession::Step::asOwn(QueryId window, const SearchSpan &windowSpan,
+                                        const RecordAttribute &record) const
+{
+    return has(edgesAsOwn, window) || listedAsOwn(windowSpan, span, record);
+}
+
 bool RecorderSearchSession::allMeet(const SearchSpan &span, const RecordAttribute *records, int count)
 {
     return std::all_of(records, records + count, [&span](const RecordAttribute &record) { return span.meets(record); });
@@ -192,7 +205,10 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
                 continue;
             if (!begun && query.span.meets(known.covers))
                 return false;
-            if (begun && !query.marker && holds(query.span, known.covers) && history.listedAll
+            // A recorder that may cut records cuts one ending past the span's last second.
+            const bool listedAsItIs = known.asItIs && holds(query.span, known.covers)
+                                      && (!history.mayCut || known.end <= query.span.to);
+            if (begun && !query.marker && listedAsItIs && history.listedAll
                 && std::find(history.listed.begin(), history.listed.end(), known.hash) == history.listed.end())
                 return false;
         }
@@ -220,14 +236,13 @@ void RecorderSearchSession::give(const Channel &channel, Step &step, const Recor
         // over its own span's, may be cut where the window's own is not:
         // not where the recorder lists records whole, or the answer asked
         // the window's own span.
+        // Given the batch where a record of it meets the window's span: as
+        // its own answer lists it, or its lacks it.
         const bool own = window.id == step.owner;
-        const bool edgesAsOwn = own || channel.listsWhole
+        const bool edgesAsOwn = own || !step.next.mayCut
                                 || (window.span.from == step.span.from && window.span.to == step.span.to);
         const bool meets = records ? std::any_of(records, records + count,
-                                                 [&](const RecordAttribute &record) {
-                                                     return edgesAsOwn ? window.span.meets(record)
-                                                                       : listedAsOwn(window.span, step.span, record);
-                                                 })
+                                                 [&](const RecordAttribute &record) { return window.span.meets(record); })
                                    : window.span.meets(step.span);
         if (meets) {
             step.given.push_back(window.id);
@@ -239,7 +254,7 @@ void RecorderSearchSession::give(const Channel &channel, Step &step, const Recor
 
 bool RecorderSearchSession::lacks(const History &history, QueryId window)
 {
-    const auto isWindow = [window](const std::pair<QueryId, quint64> &withheld) { return withheld.first == window; };
+    const auto isWindow = [window](const Withheld &withheld) { return withheld.window == window; };
     return has(history.lacking, window) || std::any_of(history.withheld.begin(), history.withheld.end(), isWindow)
            || std::any_of(history.unsure.begin(), history.unsure.end(), isWindow);
 }
@@ -260,52 +275,53 @@ void RecorderSearchSession::noteShown(Channel &channel, QueryId window, const Re
 
 void RecorderSearchSession::forgetShownLacks(Channel &channel) const
 {
-    const auto covered = [&channel, this](const std::pair<QueryId, quint64> &withheld) {
-        const auto batch = channel.withheld.find(withheld.second);
-        const int index = indexOf(channel, withheld.first);
-        if (batch == channel.withheld.end() || index < 0)
-            return false;
-        const SearchSpan &span = channel.queue[size_t(index)].span;
-        const std::vector<quint64> &shownRecords = channel.shownRecords[withheld.first];
-        const RecordAttribute *records = batch->second.first.get();
-        return std::all_of(records, records + batch->second.second, [&](const RecordAttribute &record) {
-            return !span.meets(record)
-                   || std::find(shownRecords.begin(), shownRecords.end(), hashOf(record)) != shownRecords.end();
-        });
+    const auto shownSince = [&channel](const Withheld &withheld) {
+        const auto shown = channel.shownRecords.find(withheld.window);
+        return shown != channel.shownRecords.end()
+               && std::find(shown->second.begin(), shown->second.end(), withheld.record) != shown->second.end();
     };
     for (History &history : channel.histories) {
-        history.withheld.erase(std::remove_if(history.withheld.begin(), history.withheld.end(), covered),
+        history.withheld.erase(std::remove_if(history.withheld.begin(), history.withheld.end(), shownSince),
                                history.withheld.end());
-        history.unsure.erase(std::remove_if(history.unsure.begin(), history.unsure.end(), covered),
+        history.unsure.erase(std::remove_if(history.unsure.begin(), history.unsure.end(), shownSince),
                              history.unsure.end());
     }
 }
 
 void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
 {
-    const std::vector<std::pair<QueryId, quint64>> candidates = channel.histories.front().withheld;
-    for (const auto &withheld : candidates) {
-        const bool agreed = std::all_of(channel.histories.begin(), channel.histories.end(), [&](const History &history) {
-            return std::find(history.withheld.begin(), history.withheld.end(), withheld) != history.withheld.end();
+    // Each window's records every history gives it as its own answer lists them.
+    std::map<QueryId, std::vector<quint64>> agreed;
+    for (const Withheld &candidate : channel.histories.front().withheld) {
+        const bool everywhere = std::all_of(channel.histories.begin(), channel.histories.end(), [&](const History &history) {
+            const auto found = std::find(history.withheld.begin(), history.withheld.end(), candidate);
+            return found != history.withheld.end() && (!found->edge || channel.listsWhole);
         });
-        if (!agreed)
-            continue;
-        for (History &history : channel.histories)
-            history.withheld.erase(std::remove(history.withheld.begin(), history.withheld.end(), withheld),
-                                   history.withheld.end());
-        const auto &batch = channel.withheld.at(withheld.second);
-        answer->late.append({withheld.first, batch.first, batch.second, channel.listsWhole});
-        noteShown(channel, withheld.first, batch.first.get(), batch.second, channel.listsWhole);
+        std::vector<quint64> &records = agreed[candidate.window];
+        if (everywhere && std::find(records.begin(), records.end(), candidate.record) == records.end())
+            records.push_back(candidate.record);
     }
-    // Batches no history withholds any more are gone.
-    for (auto batch = channel.withheld.begin(); batch != channel.withheld.end();) {
-        const quint64 number = batch->first;
-        const bool held = std::any_of(channel.histories.begin(), channel.histories.end(), [number](const History &history) {
-            const auto isBatch = [number](const std::pair<QueryId, quint64> &withheld) { return withheld.second == number; };
-            return std::any_of(history.withheld.begin(), history.withheld.end(), isBatch)
-                   || std::any_of(history.unsure.begin(), history.unsure.end(), isBatch);
+    for (const auto &window : agreed) {
+        if (window.second.empty())
+            continue;
+        std::shared_ptr<RecordAttribute> copy(new RecordAttribute[window.second.size()],
+                                              std::default_delete<RecordAttribute[]>());
+        for (size_t i = 0; i < window.second.size(); ++i)
+            copy.get()[i] = channel.withheld.at(window.second[i]);
+        const int count = int(window.second.size());
+        answer->late.append({window.first, copy, count, true});
+        noteShown(channel, window.first, copy.get(), count, true);
+    }
+    forgetShownLacks(channel);
+    // Records no history withholds any more are gone.
+    for (auto record = channel.withheld.begin(); record != channel.withheld.end();) {
+        const quint64 hash = record->first;
+        const auto isRecord = [hash](const Withheld &withheld) { return withheld.record == hash; };
+        const bool held = std::any_of(channel.histories.begin(), channel.histories.end(), [&](const History &history) {
+            return std::any_of(history.withheld.begin(), history.withheld.end(), isRecord)
+                   || std::any_of(history.unsure.begin(), history.unsure.end(), isRecord);
         });
-        batch = held ? std::next(batch) : channel.withheld.erase(batch);
+        record = held ? std::next(record) : channel.withheld.erase(record);
     }
 }
 
@@ -338,6 +354,7 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
                 same->listed.push_back(hash);
         }
         same->listedAll = same->listedAll && history.listedAll;
+        same->mayCut = same->mayCut || history.mayCut;
         same->begunAt = std::min(same->begunAt, history.begunAt);
         same->filled.erase(std::remove_if(same->filled.begin(), same->filled.end(),
                                           [&history](QueryId id) { return !has(history.filled, id); }),
@@ -346,31 +363,33 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
             if (!has(same->lacking, id))
                 same->lacking.push_back(id);
         }
-        // A batch only one of them withholds is shown by neither: the window
-        // lacks it unless its records are shown since.
-        std::vector<std::pair<QueryId, quint64>> both;
-        const auto addUnsure = [&same](const std::pair<QueryId, quint64> &withheld) {
+        // A record only one of them withholds is shown by neither: the
+        // window lacks it unless shown since.
+        std::vector<Withheld> both;
+        const auto addUnsure = [&same](const Withheld &withheld) {
             if (std::find(same->unsure.begin(), same->unsure.end(), withheld) == same->unsure.end())
                 same->unsure.push_back(withheld);
         };
-        for (const auto &withheld : same->withheld) {
-            const bool inBoth =
-                std::find(history.withheld.begin(), history.withheld.end(), withheld) != history.withheld.end();
-            if (inBoth)
-                both.push_back(withheld);
-            else
+        for (const Withheld &withheld : same->withheld) {
+            const auto other = std::find(history.withheld.begin(), history.withheld.end(), withheld);
+            if (other == history.withheld.end()) {
+                addUnsure(withheld);
+                continue;
+            }
+            both.push_back(withheld);
+            both.back().edge = withheld.edge || other->edge;
+        }
+        for (const Withheld &withheld : history.withheld) {
+            if (std::find(both.begin(), both.end(), withheld) == both.end())
                 addUnsure(withheld);
         }
-        for (const auto &withheld : history.withheld) {
-            const bool inBoth = std::find(both.begin(), both.end(), withheld) != both.end();
-            if (!inBoth)
-                addUnsure(withheld);
-        }
-        for (const auto &withheld : history.unsure)
+        for (const Withheld &withheld : history.unsure)
             addUnsure(withheld);
         same->withheld = both;
     }
     channel.histories = std::move(merged);
+    channel.listsWhole = std::none_of(channel.histories.begin(), channel.histories.end(),
+                                      [](const History &history) { return history.mayCut; });
     // Strays no history owes any more are gone.
     for (size_t s = channel.strays.size(); s-- > 0;) {
         if (std::any_of(channel.histories.begin(), channel.histories.end(),
@@ -409,16 +428,11 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         if (!steps.empty())
             break;
     }
-    // A record past the span of whatever query it answers: the recorder
-    // does not cut records to the span asked.
-    const auto pastSpan = [records, count](const Step &step) {
-        return std::any_of(records, records + count, [&step](const RecordAttribute &record) {
-            return record.startTime() < step.span.from || record.endTime() > step.span.to;
-        });
-    };
-    if (!end && records && !steps.empty() && std::all_of(steps.begin(), steps.end(), pastSpan))
-        of.listsWhole = true;
     for (Step &step : steps) {
+        // A record past the span of the query it answers: here the recorder
+        // does not cut records to the span asked.
+        if (!end && records && pastSpan(step.span, records, count))
+            step.next.mayCut = false;
         if (!end)
             give(of, step, records, count);
     }
@@ -441,60 +455,16 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         }
     }
     if (!end) {
-        // A window shows the records every history gives it; a history that
-        // gave it some it did not show has it lacking them.
-        std::vector<QueryId> kept = records ? steps.front().given : std::vector<QueryId>();
-        for (const Step &step : steps) {
-            kept.erase(std::remove_if(kept.begin(), kept.end(), [&step](QueryId id) { return !has(step.given, id); }),
-                       kept.end());
-        }
-        const quint64 batch = m_nextBatch++;
-        // A record over a window's edge that some history does not give as
-        // the window's own answer lists it is not shown: the window lacks it
-        // until it is.
-        const auto edgeWithheld = [&](QueryId id) {
-            if (!records
-                || std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); }))
-                return false;
-            const SearchSpan &span = of.queue[size_t(indexOf(of, id))].span;
-            return std::any_of(records, records + count, [&span](const RecordAttribute &record) {
-                return span.meets(record) && !within(span, record);
-            });
-        };
-        for (Step &step : steps) {
-            for (QueryId id : step.given) {
-                const int index = indexOf(of, id);
-                if ((has(kept, id) && !edgeWithheld(id)) || complete(of, step.next, size_t(index)))
-                    continue;
-                if (!records) {
-                    if (!has(step.next.lacking, id))
-                        step.next.lacking.push_back(id);
-                    continue;
-                }
-                step.next.withheld.push_back({id, batch});
-                if (of.withheld.count(batch) == 0) {
-                    std::shared_ptr<RecordAttribute> copy(new RecordAttribute[size_t(count)],
-                                                          std::default_delete<RecordAttribute[]>());
-                    std::copy(records, records + count, copy.get());
-                    of.withheld[batch] = {std::move(copy), count};
-                }
-            }
-        }
         const QueryId owner = steps.front().owner;
         const bool oneOwner = std::all_of(steps.begin(), steps.end(),
                                           [owner](const Step &step) { return step.owner == owner; });
-        if (oneOwner && owner != 0 && (has(kept, owner) || (!records && shown(of.queue[size_t(indexOf(of, owner))]))))
+        const bool ownerKept = std::all_of(steps.begin(), steps.end(), [owner](const Step &step) {
+            return has(step.given, owner);
+        });
+        if (oneOwner && owner != 0 && ((records && ownerKept) || (!records && shown(of.queue[size_t(indexOf(of, owner))]))))
             result.query = owner;
         result.mayBeLater = !oneOwner;
-        for (QueryId id : kept) {
-            if (id != result.query)
-                result.alsoFor.append(id);
-            const bool edgesAsOwn =
-                std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); });
-            if (edgesAsOwn)
-                result.edgesAsOwn.append(id);
-            noteShown(of, id, records, count, edgesAsOwn);
-        }
+        share(of, steps, records, count, &result);
         // Records of one kind whoever's they were: markers may be placed on them.
         const int kind = steps.front().kind;
         if (records && std::all_of(steps.begin(), steps.end(), [kind](const Step &step) { return step.kind == kind; })) {
@@ -505,7 +475,13 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                                of.known.end());
                 const qint64 last = records[i].endTime() > records[i].startTime() ? records[i].endTime() - 1
                                                                                    : records[i].startTime();
-                of.known.push_back({hash, SearchSpan{records[i].startTime(), last}, kind, m_nextOrder});
+                // Within every span it may answer, clear of its edges, it was not cut.
+                const RecordAttribute &record = records[i];
+                const bool asItIs = std::all_of(steps.begin(), steps.end(), [&record](const Step &step) {
+                    return !step.next.mayCut
+                           || (record.startTime() > step.span.from && record.endTime() < step.span.to);
+                });
+                of.known.push_back({hash, SearchSpan{records[i].startTime(), last}, record.endTime(), kind, m_nextOrder, asItIs});
                 if (of.known.size() > kKnownKept)
                     of.known.pop_front();
             }
@@ -520,6 +496,83 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     settle(of, steps, end, &result);
     finishStep(nowMs, &result.posts);
     return result;
+}
+
+void RecorderSearchSession::share(Channel &channel, std::vector<Step> &steps, const RecordAttribute *records,
+                                  int count, Answer *answer)
+{
+    std::vector<QueryId> windows;
+    for (const Step &step : steps) {
+        for (QueryId id : step.given) {
+            if (!has(windows, id))
+                windows.push_back(id);
+        }
+    }
+    for (QueryId id : windows) {
+        const size_t index = size_t(indexOf(channel, id));
+        const SearchSpan span = channel.queue[index].span;
+        const bool kept = std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.given, id); });
+        if (!records) {
+            // Records that could not be kept: where they are the window's, it lacks them.
+            for (Step &step : steps) {
+                if (has(step.given, id) && !complete(channel, step.next, index) && !has(step.next.lacking, id))
+                    step.next.lacking.push_back(id);
+            }
+            continue;
+        }
+        // The records every history giving them lists as the window's own
+        // answer does; the others may be another answer's cut version.
+        std::vector<const RecordAttribute *> asOwn;
+        std::vector<const RecordAttribute *> edge;
+        for (int i = 0; i < count; ++i) {
+            const RecordAttribute &record = records[i];
+            if (!span.meets(record))
+                continue;
+            const bool same = std::all_of(steps.begin(), steps.end(), [&](const Step &step) {
+                return !has(step.given, id) || step.asOwn(id, span, record);
+            });
+            (same ? asOwn : edge).push_back(&record);
+        }
+        if (kept && edge.empty()) {
+            if (id != answer->query)
+                answer->alsoFor.append(id);
+            const bool edgesAsOwn =
+                std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); });
+            if (edgesAsOwn)
+                answer->edgesAsOwn.append(id);
+            noteShown(channel, id, records, count, edgesAsOwn);
+            continue;
+        }
+        if (kept && !asOwn.empty()) {
+            // Every history gives them: shown now, as the window's own answer lists them.
+            std::shared_ptr<RecordAttribute> copy(new RecordAttribute[asOwn.size()],
+                                                  std::default_delete<RecordAttribute[]>());
+            for (size_t i = 0; i < asOwn.size(); ++i)
+                copy.get()[i] = *asOwn[i];
+            answer->late.append({id, copy, int(asOwn.size()), true});
+            noteShown(channel, id, copy.get(), int(asOwn.size()), true);
+            asOwn.clear();
+        }
+        for (Step &step : steps) {
+            if (!has(step.given, id))
+                continue;
+            const auto withhold = [&step](const Withheld &withheld) {
+                const auto found = std::find(step.next.withheld.begin(), step.next.withheld.end(), withheld);
+                if (found == step.next.withheld.end())
+                    step.next.withheld.push_back(withheld);
+                else
+                    found->edge = found->edge && withheld.edge; // given as its own listing now
+            };
+            for (const RecordAttribute *record : asOwn)
+                withhold({id, hashOf(*record), false});
+            for (const RecordAttribute *record : edge)
+                withhold({id, hashOf(*record), !step.asOwn(id, span, *record)});
+        }
+        for (const auto *part : {&asOwn, &edge}) {
+            for (const RecordAttribute *record : *part)
+                channel.withheld.emplace(hashOf(*record), *record);
+        }
+    }
 }
 
 void RecorderSearchSession::settle(Channel &channel, const std::vector<Step> &steps, bool end, Answer *answer)

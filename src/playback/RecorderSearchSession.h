@@ -223,6 +223,16 @@ private:
         // came: those sent before missed none of it.
         quint64 begunAt = std::numeric_limits<quint64>::max();
     };
+    // A record a window was given but did not show. An `edge` one may be
+    // another answer's cut version of a record its own answer lists
+    // otherwise: shown only once the recorder is known to list records whole.
+    struct Withheld
+    {
+        QueryId window = 0;
+        quint64 record = 0;
+        bool edge = false;
+        bool operator==(const Withheld &other) const { return window == other.window && record == other.record; }
+    };
     struct History
     {
         size_t cursor = 0;
@@ -234,13 +244,16 @@ private:
         std::vector<quint64> listed;
         bool listedAll = true;
         std::vector<bool> strays;
+        // No piece here came past the span of the query it answered: the
+        // recorder may cut records to the span asked.
+        bool mayCut = true;
         std::vector<QueryId> filled;
         std::vector<QueryId> lacking;
-        // Batches given to a window here that it did not show: (window, batch).
-        std::vector<std::pair<QueryId, quint64>> withheld;
-        // Batches a history merged into this one gave a window: it lacks
-        // them unless their records were shown since.
-        std::vector<std::pair<QueryId, quint64>> unsure;
+        // Records given to a window here that it did not show.
+        std::vector<Withheld> withheld;
+        // Records a history merged into this one gave a window: it lacks
+        // them unless they were shown since.
+        std::vector<Withheld> unsure;
     };
     // A record the channel listed, the kind of the query that listed it, and
     // the order of the next query to go out then: those sent since owe it.
@@ -248,8 +261,11 @@ private:
     {
         quint64 hash = 0;
         SearchSpan covers;
+        qint64 end = 0;
         int kind = 0;
         quint64 learnedAt = 0;
+        // Listed as it is, not cut to a span asked: another answer lists it the same.
+        bool asItIs = false;
     };
     struct Channel
     {
@@ -258,14 +274,13 @@ private:
         std::vector<History> histories = std::vector<History>(1);
         std::deque<Known> known;
         std::vector<SearchSpan> triedSpots;
-        // It listed a record past the span of every query it could be
-        // answering: it lists records whole, not cut to the span asked.
+        // No history may cut records: it lists them whole.
         bool listsWhole = false;
         qint64 lastPieceMs = 0;
-        // Copies of the withheld batches, by number.
-        std::map<quint64, std::pair<std::shared_ptr<const RecordAttribute>, int>> withheld;
-        // The records each window showed: a batch withheld from it lacks
-        // nothing once they hold its records.
+        // Copies of the withheld records, by hash.
+        std::map<quint64, RecordAttribute> withheld;
+        // The records each window showed: one withheld from it lacks
+        // nothing once shown.
         std::map<QueryId, std::vector<quint64>> shownRecords;
     };
     // One way a history takes a piece.
@@ -282,6 +297,8 @@ private:
         std::vector<QueryId> edgesAsOwn;
         // The cursor's answer listed one of its records already.
         bool repeats = false;
+        // Whether the window's own answer lists this record as it came here.
+        bool asOwn(QueryId window, const SearchSpan &span, const RecordAttribute &record) const;
     };
 
     static bool shown(const Query &query);
@@ -291,6 +308,7 @@ private:
     // by the window's own answer too, whether the recorder cuts records to
     // the span asked or not.
     static bool listedAsOwn(const SearchSpan &window, const SearchSpan &carrier, const RecordAttribute &record);
+    static bool pastSpan(const SearchSpan &span, const RecordAttribute *records, int count);
     static bool allMeet(const SearchSpan &span, const RecordAttribute *records, int count);
     static quint64 hashOf(const RecordAttribute &record);
     static bool has(const std::vector<QueryId> &ids, QueryId id);
@@ -307,6 +325,10 @@ private:
     static bool lacks(const History &history, QueryId window);
     // Withheld batches every history gives a window: shown now.
     void showAgreed(Channel &channel, Answer *answer);
+    // A batch given to windows in some or all histories: what each shows now,
+    // what it lacks until shown.
+    void share(Channel &channel, std::vector<Step> &steps, const RecordAttribute *records, int count,
+               Answer *answer);
     void noteShown(Channel &channel, QueryId window, const RecordAttribute *records, int count, bool edgesAsOwn) const;
     // Withheld batches whose records the window showed since lack nothing.
     void forgetShownLacks(Channel &channel) const;
@@ -333,7 +355,6 @@ private:
 
     qint64 m_giveUpMs;
     QueryId m_nextId = 1;
-    quint64 m_nextBatch = 1;
     quint64 m_nextOrder = 1;
     std::map<int, Channel> m_channels;
     // Held queries, in the order they were asked.

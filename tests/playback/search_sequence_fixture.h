@@ -6,7 +6,8 @@
 // a search; a channel may record sparsely, a few minutes a day from a
 // midnight among the searched days on: its first recorded day); a query's
 // answer is every recording of its channel and type that meets its span,
-// whole, in batches of any size down to one record, then one end. It answers
+// whole or cut to the span asked (a recorder does one or the other), in
+// batches of any size down to one record, then one end. It answers
 // all channels of its session in the order asked, or each channel apart with
 // their answers mixed; pauses in the middle of an answer (up to 5 s, or
 // after its first batch up to past the page's give-up); is slow to begin one
