@@ -122,8 +122,9 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
         // may list a record twice.
         step.repeats = !end && records && j == history.cursor && history.begun && query.released
                        && std::any_of(records, records + count, [&history](const RecordAttribute &record) {
-                              return std::find(history.listed.begin(), history.listed.end(), hashOf(record))
-                                     != history.listed.end();
+                              return std::find(history.surelyListed.begin(), history.surelyListed.end(),
+                                               hashOf(record))
+                                     != history.surelyListed.end();
                           });
         step.next = history;
         step.owner = query.id;
@@ -135,6 +136,7 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
             step.next.cursor = j + 1;
             step.next.begun = false;
             step.next.listed.clear();
+            step.next.surelyListed.clear();
             step.next.listedAll = true;
         } else {
             if (j > history.cursor) {
@@ -143,6 +145,7 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
                 step.next.cursor = j;
                 step.next.begun = false;
                 step.next.listed.clear();
+                step.next.surelyListed.clear();
             }
             if (!step.next.begun) {
                 step.next.begun = true;
@@ -152,6 +155,8 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
             // The first records it listed, enough to tell a repeat or a record
             // owed; past that it is taken to have listed all it owed.
             for (int i = 0; records && i < count; ++i) {
+                if (step.next.surelyListed.size() < kKnownKept)
+                    step.next.surelyListed.push_back(hashOf(records[i]));
                 if (step.next.listed.size() < kKnownKept)
                     step.next.listed.push_back(hashOf(records[i]));
                 else
@@ -168,7 +173,11 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
         step.span = channel.strays[s].span;
         step.kind = channel.strays[s].kind;
         if (end) {
-            step.next.strays[s] = false;
+            // Where it is not known which strays owe, only how many do: one less.
+            if (history.straysOwing == std::count(history.strays.begin(), history.strays.end(), true))
+                step.next.strays[s] = false;
+            if (--step.next.straysOwing == 0)
+                std::fill(step.next.strays.begin(), step.next.strays.end(), false);
             // Its whole answer, begun after they went out, held every record
             // of the windows of its kind over its span.
             const Stray &stray = channel.strays[s];
@@ -332,14 +341,47 @@ bool RecorderSearchSession::complete(const Channel &channel, const History &hist
 
 void RecorderSearchSession::merge(Channel &channel, std::vector<History> histories)
 {
-    if (histories.size() > kMostHistories) {
-        for (History &history : histories)
-            std::fill(history.strays.begin(), history.strays.end(), true);
+    // Strays of one span and kind, begun alike, are alike: which of them
+    // still owe an end does not matter, only how many do.
+    for (size_t s = 0; s < channel.strays.size(); ++s) {
+        std::vector<size_t> alike;
+        for (size_t t = 0; t < channel.strays.size(); ++t) {
+            const Stray &one = channel.strays[s];
+            const Stray &other = channel.strays[t];
+            if (one.span.from == other.span.from && one.span.to == other.span.to && one.kind == other.kind
+                && one.begunAt == other.begunAt)
+                alike.push_back(t);
+        }
+        if (alike.front() != s || alike.size() < 2)
+            continue;
+        for (History &history : histories) {
+            const size_t owing = size_t(std::count_if(alike.begin(), alike.end(),
+                                                      [&history](size_t t) { return history.strays[t]; }));
+            for (size_t i = 0; i < alike.size(); ++i)
+                history.strays[alike[i]] = i < owing;
+        }
     }
     const auto key = [](const History &history) {
-        return std::tie(history.cursor, history.begun, history.strays);
+        return std::tie(history.cursor, history.begun, history.straysOwing, history.strays);
     };
     std::vector<History> merged;
+    for (int round = 0; round < 2; ++round) {
+    if (round == 1) {
+        if (merged.size() <= kMostHistories)
+            break;
+        // Too many still: which strays owe an end is forgotten, not how many.
+        histories = std::move(merged);
+        merged.clear();
+        for (History &history : histories) {
+            for (const History &other : histories) {
+                if (other.cursor != history.cursor || other.begun != history.begun
+                    || other.straysOwing != history.straysOwing)
+                    continue;
+                for (size_t t = 0; t < history.strays.size(); ++t)
+                    history.strays[t] = history.strays[t] || other.strays[t];
+            }
+        }
+    }
     for (History &history : histories) {
         const auto same = std::find_if(merged.begin(), merged.end(),
                                        [&](const History &kept) { return key(kept) == key(history); });
@@ -349,6 +391,14 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
         }
         // One history that allows what either allowed: what either listed
         // may have been listed (a record owed is missed by neither).
+        // A repeat only of what both listed.
+        same->surelyListed.erase(std::remove_if(same->surelyListed.begin(), same->surelyListed.end(),
+                                                [&history](quint64 hash) {
+                                                    return std::find(history.surelyListed.begin(),
+                                                                     history.surelyListed.end(), hash)
+                                                           == history.surelyListed.end();
+                                                }),
+                                 same->surelyListed.end());
         for (quint64 hash : history.listed) {
             if (std::find(same->listed.begin(), same->listed.end(), hash) == same->listed.end())
                 same->listed.push_back(hash);
@@ -386,6 +436,7 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
         for (const Withheld &withheld : history.unsure)
             addUnsure(withheld);
         same->withheld = both;
+    }
     }
     channel.histories = std::move(merged);
     channel.listsWhole = std::none_of(channel.histories.begin(), channel.histories.end(),
@@ -849,6 +900,8 @@ RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QL
                 const bool isEnded = std::find(ended.begin(), ended.end(), k) != ended.end();
                 if (isEnded && unfinished[k])
                     history.strays.push_back(history.cursor <= k);
+                if (isEnded && unfinished[k] && history.cursor <= k)
+                    ++history.straysOwing;
                 if (!isEnded && k < history.cursor)
                     ++cursor;
                 kept += isEnded ? 0 : 1;
@@ -858,6 +911,7 @@ RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QL
             history.begun = history.begun && cursorKept;
             if (!history.begun)
                 history.listed.clear();
+                history.surelyListed.clear();
             history.cursor = std::min(cursor, kept);
         }
         for (size_t k = ended.size(); k-- > 0;)
@@ -1021,9 +1075,12 @@ void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
 
 void RecorderSearchSession::forgetFinished(Channel &channel)
 {
-    // Those every history passed, released: nothing of them is to come.
+    // Those every history passed, released: nothing of them is to come. A
+    // given-up window not told is still shown: it keeps the records of its
+    // types later answers carry.
     size_t gone = 0;
-    while (gone < channel.queue.size() && over(channel, gone) && channel.queue[gone].released)
+    while (gone < channel.queue.size() && over(channel, gone) && channel.queue[gone].released
+           && !(shown(channel.queue[gone]) && channel.queue[gone].word == Word::None))
         ++gone;
     if (gone == 0)
         return;
@@ -1070,7 +1127,7 @@ bool RecorderSearchSession::endUncertain(QueryId query) const
            || std::any_of(channel.histories.begin(), channel.histories.end(), [&](const History &history) {
                   return !complete(channel, history, index)
                          && (history.cursor < index
-                             || std::find(history.strays.begin(), history.strays.end(), true) != history.strays.end());
+                             || history.straysOwing > 0);
               });
 }
 
@@ -1107,7 +1164,7 @@ std::vector<RecorderSearchSession::HistoryView> RecorderSearchSession::histories
         return views;
     for (const History &history : channel->second.histories) {
         views.push_back({int(history.cursor), history.begun,
-                         int(std::count(history.strays.begin(), history.strays.end(), true))});
+                         history.straysOwing});
     }
     return views;
 }

@@ -241,9 +241,14 @@ private:
         // began: those sent before missed none of it.
         quint64 begunAt = 0;
         // The first records that answer listed; all of them while listedAll.
+        // Merged histories: what either listed, and what both surely listed.
         std::vector<quint64> listed;
+        std::vector<quint64> surelyListed;
         bool listedAll = true;
+        // The strays that may still owe an end, and how many do: those
+        // marked, or where that is more, as many of them.
         std::vector<bool> strays;
+        int straysOwing = 0;
         // No piece here came past the span of the query it answered: the
         // recorder may cut records to the span asked.
         bool mayCut = true;
