@@ -7,8 +7,9 @@
 namespace {
 
 constexpr quint64 kNever = std::numeric_limits<quint64>::max();
-// Beyond this many histories a channel forgets which strays are owed where
-// (it takes them as owed everywhere): it allows more, never less.
+// Beyond this many histories a channel forgets which strays owe an end, not
+// how many do (any that may owe in one of those merged may owe): it allows
+// more, never less.
 constexpr size_t kMostHistories = 64;
 
 } // namespace
@@ -339,6 +340,57 @@ bool RecorderSearchSession::complete(const Channel &channel, const History &hist
     return index < history.cursor || has(history.filled, channel.queue[index].id);
 }
 
+void RecorderSearchSession::absorb(History &into, const History &other)
+{
+    // One history that allows what either allowed: what either listed
+    // may have been listed (a record owed is missed by neither).
+    // A repeat only of what both listed.
+    into.surelyListed.erase(std::remove_if(into.surelyListed.begin(), into.surelyListed.end(),
+                                           [&other](quint64 hash) {
+                                               return std::find(other.surelyListed.begin(), other.surelyListed.end(),
+                                                                hash)
+                                                      == other.surelyListed.end();
+                                           }),
+                            into.surelyListed.end());
+    for (quint64 hash : other.listed) {
+        if (std::find(into.listed.begin(), into.listed.end(), hash) == into.listed.end())
+            into.listed.push_back(hash);
+    }
+    into.listedAll = into.listedAll && other.listedAll;
+    into.mayCut = into.mayCut || other.mayCut;
+    into.begunAt = std::min(into.begunAt, other.begunAt);
+    into.filled.erase(std::remove_if(into.filled.begin(), into.filled.end(),
+                                     [&other](QueryId id) { return !has(other.filled, id); }),
+                      into.filled.end());
+    for (QueryId id : other.lacking) {
+        if (!has(into.lacking, id))
+            into.lacking.push_back(id);
+    }
+    // A record only one of them withholds is shown by neither: the
+    // window lacks it unless shown since.
+    std::vector<Withheld> both;
+    const auto addUnsure = [&into](const Withheld &withheld) {
+        if (std::find(into.unsure.begin(), into.unsure.end(), withheld) == into.unsure.end())
+            into.unsure.push_back(withheld);
+    };
+    for (const Withheld &withheld : into.withheld) {
+        const auto found = std::find(other.withheld.begin(), other.withheld.end(), withheld);
+        if (found == other.withheld.end()) {
+            addUnsure(withheld);
+            continue;
+        }
+        both.push_back(withheld);
+        both.back().edge = withheld.edge || found->edge;
+    }
+    for (const Withheld &withheld : other.withheld) {
+        if (std::find(both.begin(), both.end(), withheld) == both.end())
+            addUnsure(withheld);
+    }
+    for (const Withheld &withheld : other.unsure)
+        addUnsure(withheld);
+    into.withheld = both;
+}
+
 void RecorderSearchSession::merge(Channel &channel, std::vector<History> histories)
 {
     // Strays of one span and kind, begun alike, are alike: which of them
@@ -364,16 +416,23 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
     const auto key = [](const History &history) {
         return std::tie(history.cursor, history.begun, history.straysOwing, history.strays);
     };
-    std::vector<History> merged;
-    for (int round = 0; round < 2; ++round) {
-    if (round == 1) {
-        if (merged.size() <= kMostHistories)
-            break;
+    const auto combined = [&key](std::vector<History> &from) {
+        std::vector<History> into;
+        for (History &history : from) {
+            const auto same = std::find_if(into.begin(), into.end(),
+                                           [&](const History &kept) { return key(kept) == key(history); });
+            if (same == into.end())
+                into.push_back(std::move(history));
+            else
+                absorb(*same, history);
+        }
+        return into;
+    };
+    std::vector<History> merged = combined(histories);
+    if (merged.size() > kMostHistories) {
         // Too many still: which strays owe an end is forgotten, not how many.
-        histories = std::move(merged);
-        merged.clear();
-        for (History &history : histories) {
-            for (const History &other : histories) {
+        for (History &history : merged) {
+            for (const History &other : merged) {
                 if (other.cursor != history.cursor || other.begun != history.begun
                     || other.straysOwing != history.straysOwing)
                     continue;
@@ -381,62 +440,7 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
                     history.strays[t] = history.strays[t] || other.strays[t];
             }
         }
-    }
-    for (History &history : histories) {
-        const auto same = std::find_if(merged.begin(), merged.end(),
-                                       [&](const History &kept) { return key(kept) == key(history); });
-        if (same == merged.end()) {
-            merged.push_back(std::move(history));
-            continue;
-        }
-        // One history that allows what either allowed: what either listed
-        // may have been listed (a record owed is missed by neither).
-        // A repeat only of what both listed.
-        same->surelyListed.erase(std::remove_if(same->surelyListed.begin(), same->surelyListed.end(),
-                                                [&history](quint64 hash) {
-                                                    return std::find(history.surelyListed.begin(),
-                                                                     history.surelyListed.end(), hash)
-                                                           == history.surelyListed.end();
-                                                }),
-                                 same->surelyListed.end());
-        for (quint64 hash : history.listed) {
-            if (std::find(same->listed.begin(), same->listed.end(), hash) == same->listed.end())
-                same->listed.push_back(hash);
-        }
-        same->listedAll = same->listedAll && history.listedAll;
-        same->mayCut = same->mayCut || history.mayCut;
-        same->begunAt = std::min(same->begunAt, history.begunAt);
-        same->filled.erase(std::remove_if(same->filled.begin(), same->filled.end(),
-                                          [&history](QueryId id) { return !has(history.filled, id); }),
-                           same->filled.end());
-        for (QueryId id : history.lacking) {
-            if (!has(same->lacking, id))
-                same->lacking.push_back(id);
-        }
-        // A record only one of them withholds is shown by neither: the
-        // window lacks it unless shown since.
-        std::vector<Withheld> both;
-        const auto addUnsure = [&same](const Withheld &withheld) {
-            if (std::find(same->unsure.begin(), same->unsure.end(), withheld) == same->unsure.end())
-                same->unsure.push_back(withheld);
-        };
-        for (const Withheld &withheld : same->withheld) {
-            const auto other = std::find(history.withheld.begin(), history.withheld.end(), withheld);
-            if (other == history.withheld.end()) {
-                addUnsure(withheld);
-                continue;
-            }
-            both.push_back(withheld);
-            both.back().edge = withheld.edge || other->edge;
-        }
-        for (const Withheld &withheld : history.withheld) {
-            if (std::find(both.begin(), both.end(), withheld) == both.end())
-                addUnsure(withheld);
-        }
-        for (const Withheld &withheld : history.unsure)
-            addUnsure(withheld);
-        same->withheld = both;
-    }
+        merged = combined(merged);
     }
     channel.histories = std::move(merged);
     channel.listsWhole = std::none_of(channel.histories.begin(), channel.histories.end(),
@@ -909,9 +913,10 @@ RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QL
             const bool cursorKept = history.cursor < channel.queue.size()
                                     && std::find(ended.begin(), ended.end(), history.cursor) == ended.end();
             history.begun = history.begun && cursorKept;
-            if (!history.begun)
+            if (!history.begun) {
                 history.listed.clear();
                 history.surelyListed.clear();
+            }
             history.cursor = std::min(cursor, kept);
         }
         for (size_t k = ended.size(); k-- > 0;)

@@ -7,26 +7,29 @@
 // one end; a piece names its channel, never its query. On one live
 // connection a channel answers its queries in the order they were sent,
 // each answer's records meeting its query's span, each record listed once in
-// one answer. It may begin an answer at any delay, lose an end, honour or
+// one answer, whole or cut to the span asked (one recorder does one or the
+// other). It may begin an answer at any delay, lose an end, honour or
 // ignore a release (then it drops or finishes the queries it covers). A
 // connection that ended may still send pieces of its unfinished queries
-// (strays), at any time, in no order with the live one.
+// (strays), at any time, in no order with the live one, each one end at most.
 // So for each channel this class keeps the set of histories the pieces so
 // far allow. A history says where the recorder stands in the channel's queue
 // of queries sent (the cursor), whether that answer has begun and what it
-// listed, and which strays may still send. Each piece maps each history to
+// listed, which strays may still send and how many still owe an end, and
+// whether the recorder may cut records (not once a record came past the
+// span of the query it answered there). Each piece maps each history to
 // every one it allows: the piece is the cursor query's, a later query's (the
 // ones between lost their end, or were dropped by a release; one passed
 // before it began listed nothing, so none of the records known when it went
 // out met its span), or a stray's.
-// Histories that allow nothing are gone. A window is given a batch's records
-// only where every history gives them (its own query's answer, or one of its
-// record types); a history that gave it records it did not show marks it
-// lacking. A recorder may cut records to the span asked or list them whole:
-// a record over a window's edge that another answer carried is shown only
-// where the window's own answer lists it the same (the channel listed a
-// record past every span it could answer, or that answer asked the window's
-// span); elsewhere the window lacks it until it is shown.
+// Histories that allow nothing are gone. A history gives a window the
+// records of a batch that meet its span where the batch is its own query's
+// answer or one of its record types. Each record counts as the window's own
+// answer lists it: where records may be cut, another answer's record only if
+// it lies within the window's span and no edge of that answer's span that
+// is not the window's cut it. A window shows the records every history gives
+// it so; a history that gave it one it did not show lacks that record until
+// it is shown.
 // A window is whole when in every history its answer is complete
 // (passed with its end or a lost one, or held whole by an answer of its types
 // over its span that began after it went out) and lacks nothing; where all
@@ -38,8 +41,12 @@
 // whose first records could be an older query's of other types goes out
 // behind a marker, or waits if none can be placed. A query given up
 // (kGiveUpMs without a piece of its channel) is released; the histories keep
-// it only as long as they disagree about it, so it holds no later search.
-// Histories stay few: the queries due on a channel, times the strays owed.
+// it only as long as they disagree about it, so it holds no later search,
+// while its window, still shown, keeps the records of its types later
+// answers carry.
+// Histories stay few: the queries due on a channel, times the ways the
+// strays may still owe (strays of one span and kind are counted, not told
+// apart; past a bound, which strays owe is forgotten, not how many).
 //
 // Every call that changes the state says what to post now (Posts): first
 // the releases, then the searches in their order; posted the other way
@@ -126,8 +133,9 @@ public:
         // in every history but maybe lacking records.
         QList<QueryId> wholeAlso;
         QList<QueryId> untoldAlso;
-        // Records of an earlier batch that every history left now gives this
-        // shown query: kept by it as if they came now.
+        // Records every history now gives this shown query as its own answer
+        // lists them, of this batch or an earlier one: kept by it as if they
+        // came now.
         struct Late
         {
             QueryId query = 0;
@@ -337,6 +345,8 @@ private:
     void noteShown(Channel &channel, QueryId window, const RecordAttribute *records, int count, bool edgesAsOwn) const;
     // Withheld batches whose records the window showed since lack nothing.
     void forgetShownLacks(Channel &channel) const;
+    // One history that allows what either allowed.
+    static void absorb(History &into, const History &other);
     void merge(Channel &channel, std::vector<History> histories);
     void settle(Channel &channel, const std::vector<Step> &steps, bool end, Answer *answer);
     bool disagree(const Channel &channel, size_t index) const;

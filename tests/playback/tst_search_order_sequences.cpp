@@ -255,7 +255,14 @@ void TestSearchOrderSequences::rulesHoldOnEveryRoad()
 // Sequences beyond the ones played above that once broke a rule: a late end
 // of an ended connection taken for a later query's, a query given up while
 // answers that may be its kept coming, and windows told whole by an earlier
-// query's end though they had not kept every record of their span.
+// query's end though they had not kept every record of their span. And some
+// of the ones above: a record another answer cut at a half day's edge taken
+// as owed to a wider query (85050); a record every history gives a window,
+// each by another batch (85582); records given to a window an empty answer
+// had left complete (86273); late ends of ended queries over alike spans
+// (85559), and of more of them than the histories can tell apart (85168); a
+// record a merged history listed taken for a repeat (86347); a given-up
+// window's records carried by a later answer (85588).
 void TestSearchOrderSequences::rulesHoldOnRoadsFoundFarther_data()
 {
     QTest::addColumn<int>("recorder");
@@ -272,6 +279,13 @@ void TestSearchOrderSequences::rulesHoldOnRoadsFoundFarther_data()
     row(Recorder::HonoursKeepingPlace, Channels::InOrder, 504834);
     row(Recorder::HonoursFreeingPlace, Channels::Mixed, 700313);
     row(Recorder::MixedKinds, Channels::InOrder, 700406);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 85050);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 85582);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 86273);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 85559);
+    row(Recorder::MixedKinds, Channels::Mixed, 85168);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 86347);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 85588);
 }
 
 void TestSearchOrderSequences::rulesHoldOnRoadsFoundFarther()
