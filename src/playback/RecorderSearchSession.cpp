@@ -242,18 +242,16 @@ void RecorderSearchSession::give(const Channel &channel, Step &step, const Recor
         // answer carries them (the window keeps each once).
         if (!shown(window) || (window.id != step.owner && window.kind != step.kind))
             continue;
+        // Given the batch where a record of it meets the window's span.
         // Another answer's version of a record over the window's edge, or
         // over its own span's, may be cut where the window's own is not:
-        // not where the recorder lists records whole, or the answer asked
-        // the window's own span.
-        // Given the batch where a record of it meets the window's span: as
-        // its own answer lists it, or its lacks it.
+        // not where the recorder lists records whole here, or the answer
+        // asked the window's own span (share() tells record by record).
         const bool own = window.id == step.owner;
         const bool edgesAsOwn = own || !step.next.mayCut
                                 || (window.span.from == step.span.from && window.span.to == step.span.to);
-        const bool meets = records ? std::any_of(records, records + count,
-                                                 [&](const RecordAttribute &record) { return window.span.meets(record); })
-                                   : window.span.meets(step.span);
+        const auto meetsWindow = [&window](const RecordAttribute &record) { return window.span.meets(record); };
+        const bool meets = records ? std::any_of(records, records + count, meetsWindow) : window.span.meets(step.span);
         if (meets) {
             step.given.push_back(window.id);
             if (edgesAsOwn)
@@ -303,10 +301,11 @@ void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
     // Each window's records every history gives it as its own answer lists them.
     std::map<QueryId, std::vector<quint64>> agreed;
     for (const Withheld &candidate : channel.histories.front().withheld) {
-        const bool everywhere = std::all_of(channel.histories.begin(), channel.histories.end(), [&](const History &history) {
+        const auto gives = [&](const History &history) {
             const auto found = std::find(history.withheld.begin(), history.withheld.end(), candidate);
             return found != history.withheld.end() && (!found->edge || channel.listsWhole);
-        });
+        };
+        const bool everywhere = std::all_of(channel.histories.begin(), channel.histories.end(), gives);
         std::vector<quint64> &records = agreed[candidate.window];
         if (everywhere && std::find(records.begin(), records.end(), candidate.record) == records.end())
             records.push_back(candidate.record);
@@ -516,7 +515,8 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         const bool ownerKept = std::all_of(steps.begin(), steps.end(), [owner](const Step &step) {
             return has(step.given, owner);
         });
-        if (oneOwner && owner != 0 && ((records && ownerKept) || (!records && shown(of.queue[size_t(indexOf(of, owner))]))))
+        if (oneOwner && owner != 0
+            && ((records && ownerKept) || (!records && shown(of.queue[size_t(indexOf(of, owner))]))))
             result.query = owner;
         result.mayBeLater = !oneOwner;
         share(of, steps, records, count, &result);
@@ -536,7 +536,8 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                     return !step.next.mayCut
                            || (record.startTime() > step.span.from && record.endTime() < step.span.to);
                 });
-                of.known.push_back({hash, SearchSpan{records[i].startTime(), last}, record.endTime(), kind, m_nextOrder, asItIs});
+                of.known.push_back(
+                    {hash, SearchSpan{records[i].startTime(), last}, record.endTime(), kind, m_nextOrder, asItIs});
                 if (of.known.size() > kKnownKept)
                     of.known.pop_front();
             }
@@ -566,7 +567,8 @@ void RecorderSearchSession::share(Channel &channel, std::vector<Step> &steps, co
     for (QueryId id : windows) {
         const size_t index = size_t(indexOf(channel, id));
         const SearchSpan span = channel.queue[index].span;
-        const bool kept = std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.given, id); });
+        const bool kept =
+            std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.given, id); });
         if (!records) {
             // Records that could not be kept: where they are the window's, it lacks them.
             for (Step &step : steps) {

@@ -49,8 +49,9 @@ ChannelHistories::ChannelHistories()
 
 bool ChannelHistories::View::doubtful() const
 {
-    return std::any_of(maybe.begin(), maybe.end(),
-                       [this](const RecordKey &record) { return !std::binary_search(given.begin(), given.end(), record); });
+    return std::any_of(maybe.begin(), maybe.end(), [this](const RecordKey &record) {
+        return !std::binary_search(given.begin(), given.end(), record);
+    });
 }
 
 ChannelHistories::View *ChannelHistories::History::view(QueryId id)

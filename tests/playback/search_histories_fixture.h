@@ -24,8 +24,8 @@
 // cut, one whose cut edges are the watched query's edges too. One cut where
 // the watched query's answer may list it otherwise (the record may end right
 // at the carrier's edge, or run on) is given maybe: until its own answer
-// lists it, the history stands for both. Histories that would differ only in what
-// they give unwatched queries are one. Where they grow past a bound, those
+// lists it, the history stands for both. Histories that would differ only in
+// what they give unwatched queries are one. Where they grow past a bound, those
 // that agree on everything but the records are merged: the records all of
 // them give are kept, and the merged history agrees with no other; past the
 // bound still, those at one place in the queue are merged so, owing every
@@ -46,6 +46,8 @@ using RecordKey = std::pair<qint64, qint64>;
 class ChannelHistories
 {
 public:
+    ChannelHistories();
+
     // How a watched query stands across the histories.
     enum class Verdict {
         // Every history is past it, with the same records given.
@@ -74,7 +76,6 @@ public:
     Verdict verdict(QueryId id) const;
     // The records every history gives the query.
     std::vector<RecordKey> certain(QueryId id) const;
-    ChannelHistories();
 
     // Whether an order marker over the two seconds from `start`, asked now,
     // could tell the query whole: they meet no span that some history still
@@ -105,7 +106,8 @@ private:
         std::vector<RecordKey> maybe;
         bool operator<(const View &other) const
         {
-            return std::tie(given, passed, unsure, maybe) < std::tie(other.given, other.passed, other.unsure, other.maybe);
+            return std::tie(given, passed, unsure, maybe)
+                   < std::tie(other.given, other.passed, other.unsure, other.maybe);
         }
         bool operator==(const View &other) const
         {
