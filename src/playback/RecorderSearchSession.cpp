@@ -1,6 +1,8 @@
 #include "playback/RecorderSearchSession.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <tuple>
 
@@ -79,6 +81,14 @@ quint64 RecorderSearchSession::hashOf(const RecordAttribute &record)
            | qHashBits(record.bytes, sizeof(record.bytes), 0x85ebca6bu);
 }
 
+quint64 RecorderSearchSession::hashIn(const RecordAttribute &record) const
+{
+    const std::less<const RecordAttribute *> before;
+    if (m_batch && !before(&record, m_batch) && before(&record, m_batch + m_batchHashes.size()))
+        return m_batchHashes[size_t(&record - m_batch)];
+    return hashOf(record);
+}
+
 bool RecorderSearchSession::has(const std::vector<QueryId> &ids, QueryId id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -122,9 +132,9 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
         // Only one the recorder may have dropped: an answer it goes on with
         // may list a record twice.
         step.repeats = !end && records && j == history.cursor && history.begun && query.released
-                       && std::any_of(records, records + count, [&history](const RecordAttribute &record) {
+                       && std::any_of(records, records + count, [&history, this](const RecordAttribute &record) {
                               return std::find(history.surelyListed.begin(), history.surelyListed.end(),
-                                               hashOf(record))
+                                               hashIn(record))
                                      != history.surelyListed.end();
                           });
         step.next = history;
@@ -157,9 +167,9 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
             // owed; past that it is taken to have listed all it owed.
             for (int i = 0; records && i < count; ++i) {
                 if (step.next.surelyListed.size() < kKnownKept)
-                    step.next.surelyListed.push_back(hashOf(records[i]));
+                    step.next.surelyListed.push_back(hashIn(records[i]));
                 if (step.next.listed.size() < kKnownKept)
-                    step.next.listed.push_back(hashOf(records[i]));
+                    step.next.listed.push_back(hashIn(records[i]));
                 else
                     step.next.listedAll = false;
             }
@@ -274,10 +284,10 @@ void RecorderSearchSession::noteShown(Channel &channel, QueryId window, const Re
     if (index < 0 || !records)
         return;
     const SearchSpan &span = channel.queue[size_t(index)].span;
-    std::vector<quint64> &shownRecords = channel.shownRecords[window];
+    std::set<quint64> &shownRecords = channel.shownRecords[window];
     for (int i = 0; i < count; ++i) {
         if (edgesAsOwn ? span.meets(records[i]) : within(span, records[i]))
-            shownRecords.push_back(hashOf(records[i]));
+            shownRecords.insert(hashIn(records[i]));
     }
 }
 
@@ -285,8 +295,7 @@ void RecorderSearchSession::forgetShownLacks(Channel &channel) const
 {
     const auto shownSince = [&channel](const Withheld &withheld) {
         const auto shown = channel.shownRecords.find(withheld.window);
-        return shown != channel.shownRecords.end()
-               && std::find(shown->second.begin(), shown->second.end(), withheld.record) != shown->second.end();
+        return shown != channel.shownRecords.end() && shown->second.count(withheld.record) > 0;
     };
     for (History &history : channel.histories) {
         history.withheld.erase(std::remove_if(history.withheld.begin(), history.withheld.end(), shownSince),
@@ -302,8 +311,8 @@ void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
     std::map<QueryId, std::vector<quint64>> agreed;
     for (const Withheld &candidate : channel.histories.front().withheld) {
         const auto gives = [&](const History &history) {
-            const auto found = std::find(history.withheld.begin(), history.withheld.end(), candidate);
-            return found != history.withheld.end() && (!found->edge || channel.listsWhole);
+            const auto found = std::lower_bound(history.withheld.begin(), history.withheld.end(), candidate);
+            return found != history.withheld.end() && *found == candidate && (!found->edge || channel.listsWhole);
         };
         const bool everywhere = std::all_of(channel.histories.begin(), channel.histories.end(), gives);
         std::vector<quint64> &records = agreed[candidate.window];
@@ -323,15 +332,15 @@ void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
     }
     forgetShownLacks(channel);
     // Records no history withholds any more are gone.
-    for (auto record = channel.withheld.begin(); record != channel.withheld.end();) {
-        const quint64 hash = record->first;
-        const auto isRecord = [hash](const Withheld &withheld) { return withheld.record == hash; };
-        const bool held = std::any_of(channel.histories.begin(), channel.histories.end(), [&](const History &history) {
-            return std::any_of(history.withheld.begin(), history.withheld.end(), isRecord)
-                   || std::any_of(history.unsure.begin(), history.unsure.end(), isRecord);
-        });
-        record = held ? std::next(record) : channel.withheld.erase(record);
+    std::set<quint64> held;
+    for (const History &history : channel.histories) {
+        for (const auto *part : {&history.withheld, &history.unsure}) {
+            for (const Withheld &withheld : *part)
+                held.insert(withheld.record);
+        }
     }
+    for (auto record = channel.withheld.begin(); record != channel.withheld.end();)
+        record = held.count(record->first) > 0 ? std::next(record) : channel.withheld.erase(record);
 }
 
 bool RecorderSearchSession::complete(const Channel &channel, const History &history, size_t index)
@@ -368,26 +377,27 @@ void RecorderSearchSession::absorb(History &into, const History &other)
     // A record only one of them withholds is shown by neither: the
     // window lacks it unless shown since.
     std::vector<Withheld> both;
-    const auto addUnsure = [&into](const Withheld &withheld) {
-        if (std::find(into.unsure.begin(), into.unsure.end(), withheld) == into.unsure.end())
-            into.unsure.push_back(withheld);
-    };
-    for (const Withheld &withheld : into.withheld) {
-        const auto found = std::find(other.withheld.begin(), other.withheld.end(), withheld);
-        if (found == other.withheld.end()) {
-            addUnsure(withheld);
-            continue;
+    std::vector<Withheld> unsure;
+    auto mine = into.withheld.begin();
+    auto theirs = other.withheld.begin();
+    while (mine != into.withheld.end() || theirs != other.withheld.end()) {
+        if (theirs == other.withheld.end() || (mine != into.withheld.end() && *mine < *theirs)) {
+            unsure.push_back(*mine++);
+        } else if (mine == into.withheld.end() || *theirs < *mine) {
+            unsure.push_back(*theirs++);
+        } else {
+            both.push_back(*mine);
+            both.back().edge = mine->edge || theirs->edge;
+            ++mine;
+            ++theirs;
         }
-        both.push_back(withheld);
-        both.back().edge = withheld.edge || found->edge;
     }
-    for (const Withheld &withheld : other.withheld) {
-        if (std::find(both.begin(), both.end(), withheld) == both.end())
-            addUnsure(withheld);
-    }
-    for (const Withheld &withheld : other.unsure)
-        addUnsure(withheld);
-    into.withheld = both;
+    std::vector<Withheld> merged;
+    std::set_union(into.unsure.begin(), into.unsure.end(), other.unsure.begin(), other.unsure.end(),
+                   std::back_inserter(merged));
+    into.unsure.clear();
+    std::set_union(merged.begin(), merged.end(), unsure.begin(), unsure.end(), std::back_inserter(into.unsure));
+    into.withheld = std::move(both);
 }
 
 void RecorderSearchSession::merge(Channel &channel, std::vector<History> histories)
@@ -416,14 +426,18 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
         return std::tie(history.cursor, history.begun, history.straysOwing, history.strays);
     };
     const auto combined = [&key](std::vector<History> &from) {
+        // In the order of their keys, the alike ones side by side (in the order they came).
+        std::vector<size_t> order(from.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t one, size_t other) { return key(from[one]) < key(from[other]); });
         std::vector<History> into;
-        for (History &history : from) {
-            const auto same = std::find_if(into.begin(), into.end(),
-                                           [&](const History &kept) { return key(kept) == key(history); });
-            if (same == into.end())
-                into.push_back(std::move(history));
+        for (size_t i : order) {
+            if (!into.empty() && key(into.back()) == key(from[i]))
+                absorb(into.back(), from[i]);
             else
-                absorb(*same, history);
+                into.push_back(std::move(from[i]));
         }
         return into;
     };
@@ -461,6 +475,10 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     Answer result;
     const bool end = count <= 0;
     Channel &of = m_channels[channel];
+    m_batch = records;
+    m_batchHashes.clear();
+    for (int i = 0; records && i < count; ++i)
+        m_batchHashes.push_back(hashOf(records[i]));
     of.lastPieceMs = nowMs;
     // The recorder is busy on the channel: none of its queries is given up
     // meanwhile. Another channel's answers restart nothing.
@@ -497,6 +515,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                     steps.end());
     // A piece no history allows (none of ours): dropped.
     if (steps.empty()) {
+        m_batch = nullptr;
         finishStep(nowMs, &result.posts);
         return result;
     }
@@ -524,7 +543,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         const int kind = steps.front().kind;
         if (records && std::all_of(steps.begin(), steps.end(), [kind](const Step &step) { return step.kind == kind; })) {
             for (int i = 0; i < count; ++i) {
-                const quint64 hash = hashOf(records[i]);
+                const quint64 hash = hashIn(records[i]);
                 of.known.erase(std::remove_if(of.known.begin(), of.known.end(),
                                               [hash](const Known &known) { return known.hash == hash; }),
                                of.known.end());
@@ -545,11 +564,12 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     }
     std::vector<History> next;
     for (Step &step : steps)
-        next.push_back(step.next);
+        next.push_back(std::move(step.next));
     merge(of, std::move(next));
     showAgreed(of, &result);
     forgetShownLacks(of);
     settle(of, steps, end, &result);
+    m_batch = nullptr;
     finishStep(nowMs, &result.posts);
     return result;
 }
@@ -614,20 +634,20 @@ void RecorderSearchSession::share(Channel &channel, std::vector<Step> &steps, co
             if (!has(step.given, id))
                 continue;
             const auto withhold = [&step](const Withheld &withheld) {
-                const auto found = std::find(step.next.withheld.begin(), step.next.withheld.end(), withheld);
-                if (found == step.next.withheld.end())
-                    step.next.withheld.push_back(withheld);
+                const auto found = std::lower_bound(step.next.withheld.begin(), step.next.withheld.end(), withheld);
+                if (found == step.next.withheld.end() || !(*found == withheld))
+                    step.next.withheld.insert(found, withheld);
                 else
                     found->edge = found->edge && withheld.edge; // given as its own listing now
             };
             for (const RecordAttribute *record : asOwn)
-                withhold({id, hashOf(*record), false});
+                withhold({id, hashIn(*record), false});
             for (const RecordAttribute *record : edge)
-                withhold({id, hashOf(*record), !step.asOwn(id, span, *record)});
+                withhold({id, hashIn(*record), !step.asOwn(id, span, *record)});
         }
         for (const auto *part : {&asOwn, &edge}) {
             for (const RecordAttribute *record : *part)
-                channel.withheld.emplace(hashOf(*record), *record);
+                channel.withheld.emplace(hashIn(*record), *record);
         }
     }
 }

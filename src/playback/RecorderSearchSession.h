@@ -64,6 +64,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class RecorderSearchSession
@@ -240,6 +241,10 @@ private:
         quint64 record = 0;
         bool edge = false;
         bool operator==(const Withheld &other) const { return window == other.window && record == other.record; }
+        bool operator<(const Withheld &other) const
+        {
+            return window < other.window || (window == other.window && record < other.record);
+        }
     };
     struct History
     {
@@ -262,10 +267,10 @@ private:
         bool mayCut = true;
         std::vector<QueryId> filled;
         std::vector<QueryId> lacking;
-        // Records given to a window here that it did not show.
+        // Records given to a window here that it did not show, in order.
         std::vector<Withheld> withheld;
         // Records a history merged into this one gave a window: it lacks
-        // them unless they were shown since.
+        // them unless they were shown since. In order.
         std::vector<Withheld> unsure;
     };
     // A record the channel listed, the kind of the query that listed it, and
@@ -294,7 +299,7 @@ private:
         std::map<quint64, RecordAttribute> withheld;
         // The records each window showed: one withheld from it lacks
         // nothing once shown.
-        std::map<QueryId, std::vector<quint64>> shownRecords;
+        std::map<QueryId, std::set<quint64>> shownRecords;
     };
     // One way a history takes a piece.
     struct Step
@@ -324,6 +329,8 @@ private:
     static bool pastSpan(const SearchSpan &span, const RecordAttribute *records, int count);
     static bool allMeet(const SearchSpan &span, const RecordAttribute *records, int count);
     static quint64 hashOf(const RecordAttribute &record);
+    // The same, looked up for a record of the batch being read.
+    quint64 hashIn(const RecordAttribute &record) const;
     static bool has(const std::vector<QueryId> &ids, QueryId id);
 
     std::vector<Step> stepsOf(const Channel &channel, const History &history, const RecordAttribute *records,
@@ -372,6 +379,9 @@ private:
     QueryId m_nextId = 1;
     quint64 m_nextOrder = 1;
     std::map<int, Channel> m_channels;
+    // The batch being read and its records' hashes.
+    const RecordAttribute *m_batch = nullptr;
+    std::vector<quint64> m_batchHashes;
     // Held queries, in the order they were asked.
     std::deque<Query> m_held;
 };

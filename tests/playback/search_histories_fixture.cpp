@@ -72,6 +72,25 @@ const ChannelHistories::View *ChannelHistories::History::view(QueryId id) const
     return nullptr;
 }
 
+void ChannelHistories::add(std::set<History> &into, History history)
+{
+    size_t digest = qHash(history.cuts) ^ (qHash(quint64(history.cursor)) << 1);
+    const auto mix = [&digest](quint64 value) { digest = digest * 1000003u ^ qHash(value); };
+    for (bool owes : history.owes)
+        mix(owes ? 1 : 2);
+    for (const auto &entry : history.views) {
+        mix(entry.first);
+        mix(quint64(entry.second.passed) | quint64(entry.second.unsure) << 1);
+        for (const auto *records : {&entry.second.given, &entry.second.maybe}) {
+            mix(records->size());
+            for (const RecordKey &record : *records)
+                mix(quint64(record.first) * 31u + quint64(record.second));
+        }
+    }
+    history.digest = digest;
+    into.insert(std::move(history));
+}
+
 void ChannelHistories::sent(QueryId id, const Span &span, int kind, bool watched, bool marker)
 {
     m_live.push_back({id, span, kind, marker, false, leastCursor()});
@@ -81,7 +100,7 @@ void ChannelHistories::sent(QueryId id, const Span &span, int kind, bool watched
     std::set<History> next;
     for (History history : m_histories) {
         history.views.emplace_back(id, View());
-        next.insert(history);
+        add(next, std::move(history));
     }
     m_histories.swap(next);
 }
@@ -97,7 +116,7 @@ void ChannelHistories::unwatch(QueryId id)
         history.views.erase(std::remove_if(history.views.begin(), history.views.end(),
                                            [id](const auto &entry) { return entry.first == id; }),
                             history.views.end());
-        next.insert(history);
+        add(next, std::move(history));
     }
     m_histories.swap(next);
 }
@@ -115,7 +134,7 @@ void ChannelHistories::connectionEnded()
         for (size_t at = 0; at < m_live.size(); ++at)
             history.owes.push_back(at >= history.cursor);
         history.cursor = 0;
-        next.insert(history);
+        add(next, std::move(history));
     }
     m_histories.swap(next);
     m_strays.insert(m_strays.end(), m_live.begin(), m_live.end());
@@ -149,7 +168,7 @@ void ChannelHistories::received(const std::vector<RecordKey> &records, bool end)
                 after.cursor = at;
                 carry(after, records, query);
             }
-            next.insert(after);
+            add(next, std::move(after));
         }
         // A stray piece of an ended connection's query.
         for (size_t stray = 0; stray < m_strays.size(); ++stray) {
@@ -160,7 +179,7 @@ void ChannelHistories::received(const std::vector<RecordKey> &records, bool end)
                 after.owes[stray] = false;
             else
                 carry(after, records, m_strays.at(stray));
-            next.insert(after);
+            add(next, std::move(after));
         }
     }
     m_histories.swap(next);
@@ -330,7 +349,7 @@ void ChannelHistories::bound()
     }
     m_histories.clear();
     for (auto &entry : merged)
-        m_histories.insert(entry.second);
+        add(m_histories, entry.second);
     if (m_histories.size() <= kHistoriesKept)
         return;
     // Still too many (ends that any of several strays may have owed): one
@@ -361,7 +380,7 @@ void ChannelHistories::bound()
     }
     m_histories.clear();
     for (auto &entry : byCursor)
-        m_histories.insert(entry.second);
+        add(m_histories, entry.second);
 }
 
 } // namespace SearchSequences

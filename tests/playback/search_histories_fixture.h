@@ -106,8 +106,11 @@ private:
         std::vector<RecordKey> maybe;
         bool operator<(const View &other) const
         {
-            return std::tie(given, passed, unsure, maybe)
-                   < std::tie(other.given, other.passed, other.unsure, other.maybe);
+            // The cheap parts first.
+            const size_t size = given.size();
+            const size_t otherSize = other.given.size();
+            return std::tie(passed, unsure, size, given, maybe)
+                   < std::tie(other.passed, other.unsure, otherSize, other.given, other.maybe);
         }
         bool operator==(const View &other) const
         {
@@ -126,9 +129,12 @@ private:
         std::vector<bool> owes;
         // The watched queries, by id.
         std::vector<std::pair<QueryId, View>> views;
+        // A digest of all the above, compared first (see add()).
+        size_t digest = 0;
         bool operator<(const History &other) const
         {
-            return std::tie(cuts, cursor, owes, views) < std::tie(other.cuts, other.cursor, other.owes, other.views);
+            return std::tie(digest, cuts, cursor, owes, views)
+                   < std::tie(other.digest, other.cuts, other.cursor, other.owes, other.views);
         }
         View *view(QueryId id);
         const View *view(QueryId id) const;
@@ -142,6 +148,8 @@ private:
     // A batch the query's answer may list: cut, every record within its span.
     static bool mayList(const History &history, const std::vector<RecordKey> &records, const Span &span);
     size_t leastCursor() const;
+    // Into a set of histories, its digest taken.
+    static void add(std::set<History> &into, History history);
     void bound();
 
     std::vector<Query> m_live;
