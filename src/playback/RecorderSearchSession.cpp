@@ -232,14 +232,34 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
                 && std::find(history.listed.begin(), history.listed.end(), known.hash) == history.listed.end())
                 return false;
         }
+
         // Its whole answer, begun after they went out, held every record of
         // the windows of its kind over its span.
         const quint64 begunAt = begun ? history.begunAt : kNever;
+        std::vector<QueryId> holdsWhole{query.id};
         for (const Query &window : channel.queue) {
             if (shown(window) && window.id != query.id && window.kind == query.kind && window.order < begunAt
-                && holds(query.span, window.span) && !has(history.filled, window.id))
+                && holds(query.span, window.span) && !has(history.filled, window.id)) {
                 history.filled.push_back(window.id);
+                holdsWhole.push_back(window.id);
+            }
         }
+        // And the records of their spans an answer ahead of it listed: one
+        // over a window's edge that it did not list was that answer's cut
+        // version, not the window's (a recorder that lists records whole
+        // lists it again). Passed without a piece, it listed none.
+        const auto aheadOfIt = [&](const Withheld &withheld) {
+            return withheld.carrier != 0 && withheld.carrier < query.order && has(holdsWhole, withheld.window);
+        };
+        const auto cutThere = [&](const Withheld &withheld) {
+            return aheadOfIt(withheld) && withheld.edge && begun && history.listedAll
+                   && std::find(history.listed.begin(), history.listed.end(), withheld.record) == history.listed.end();
+        };
+        if (strict && !begun && !query.marker
+            && std::any_of(history.withheld.begin(), history.withheld.end(), aheadOfIt))
+            return false;
+        history.withheld.erase(std::remove_if(history.withheld.begin(), history.withheld.end(), cutThere),
+                               history.withheld.end());
     }
     return true;
 }
@@ -388,6 +408,7 @@ void RecorderSearchSession::absorb(History &into, const History &other)
         } else {
             both.push_back(*mine);
             both.back().edge = mine->edge || theirs->edge;
+            both.back().carrier = std::max(mine->carrier, theirs->carrier);
             ++mine;
             ++theirs;
         }
@@ -637,13 +658,18 @@ void RecorderSearchSession::share(Channel &channel, std::vector<Step> &steps, co
                 const auto found = std::lower_bound(step.next.withheld.begin(), step.next.withheld.end(), withheld);
                 if (found == step.next.withheld.end() || !(*found == withheld))
                     step.next.withheld.insert(found, withheld);
-                else
+                else {
                     found->edge = found->edge && withheld.edge; // given as its own listing now
+                    found->carrier = std::max(found->carrier, withheld.carrier);
+                }
             };
+            // Whose answer listed it: one after it, whole, lists it too (see pass()).
+            const int carrier = step.owner == 0 ? -1 : indexOf(channel, step.owner);
+            const quint64 order = carrier < 0 ? 0 : channel.queue[size_t(carrier)].order;
             for (const RecordAttribute *record : asOwn)
-                withhold({id, hashIn(*record), false});
+                withhold({id, hashIn(*record), false, order});
             for (const RecordAttribute *record : edge)
-                withhold({id, hashIn(*record), !step.asOwn(id, span, *record)});
+                withhold({id, hashIn(*record), !step.asOwn(id, span, *record), order});
         }
         for (const auto *part : {&asOwn, &edge}) {
             for (const RecordAttribute *record : *part)

@@ -240,6 +240,8 @@ private:
         QueryId window = 0;
         quint64 record = 0;
         bool edge = false;
+        // The order of the query whose answer listed it here, 0 for a stray's.
+        quint64 carrier = 0;
         bool operator==(const Withheld &other) const { return window == other.window && record == other.record; }
         bool operator<(const Withheld &other) const
         {
