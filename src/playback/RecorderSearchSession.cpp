@@ -245,19 +245,20 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
             }
         }
         // And the records of their spans an answer ahead of it listed: one
-        // over a window's edge that it did not list was that answer's cut
-        // version, not the window's (a recorder that lists records whole
-        // lists it again). Passed without a piece, it listed none.
+        // over a window's edge that it did not list, over its own edge too,
+        // was that answer's cut version, not the window's (a recorder that
+        // lists records whole lists it again): so where records may be cut.
         const auto aheadOfIt = [&](const Withheld &withheld) {
             return withheld.carrier != 0 && withheld.carrier < query.order && has(holdsWhole, withheld.window);
         };
+        // Only where it would list it otherwise if it cut records: not one
+        // within its own span.
         const auto cutThere = [&](const Withheld &withheld) {
-            return aheadOfIt(withheld) && withheld.edge && begun && history.listedAll
-                   && std::find(history.listed.begin(), history.listed.end(), withheld.record) == history.listed.end();
+            const auto record = channel.withheld.find(withheld.record);
+            return aheadOfIt(withheld) && withheld.edge && begun && history.mayCut && history.listedAll
+                   && std::find(history.listed.begin(), history.listed.end(), withheld.record) == history.listed.end()
+                   && record != channel.withheld.end() && !within(query.span, record->second);
         };
-        if (strict && !begun && !query.marker
-            && std::any_of(history.withheld.begin(), history.withheld.end(), aheadOfIt))
-            return false;
         history.withheld.erase(std::remove_if(history.withheld.begin(), history.withheld.end(), cutThere),
                                history.withheld.end());
     }
@@ -444,7 +445,7 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
         }
     }
     const auto key = [](const History &history) {
-        return std::tie(history.cursor, history.begun, history.straysOwing, history.strays);
+        return std::tie(history.cursor, history.begun, history.mayCut, history.straysOwing, history.strays);
     };
     const auto combined = [&key](std::vector<History> &from) {
         // In the order of their keys, the alike ones side by side (in the order they came).
@@ -467,7 +468,7 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
         // Too many still: which strays owe an end is forgotten, not how many.
         for (History &history : merged) {
             for (const History &other : merged) {
-                if (other.cursor != history.cursor || other.begun != history.begun
+                if (other.cursor != history.cursor || other.begun != history.begun || other.mayCut != history.mayCut
                     || other.straysOwing != history.straysOwing)
                     continue;
                 for (size_t t = 0; t < history.strays.size(); ++t)
