@@ -245,11 +245,14 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
             }
         }
         // And the records of their spans an answer ahead of it listed: one
-        // over a window's edge that it did not list, over its own edge too,
-        // was that answer's cut version, not the window's (a recorder that
-        // lists records whole lists it again): so where records may be cut.
+        // over the edge of a window of its own span that it did not list was
+        // that answer's cut version, not the window's (a recorder that lists
+        // records whole lists it again): so where records may be cut.
         const auto aheadOfIt = [&](const Withheld &withheld) {
-            return withheld.carrier != 0 && withheld.carrier < query.order && has(holdsWhole, withheld.window);
+            const int window = indexOf(channel, withheld.window);
+            return withheld.carrier != 0 && withheld.carrier < query.order && has(holdsWhole, withheld.window)
+                   && window >= 0 && channel.queue[size_t(window)].span.from == query.span.from
+                   && channel.queue[size_t(window)].span.to == query.span.to;
         };
         // Only where it would list it otherwise if it cut records: not one
         // within its own span.
