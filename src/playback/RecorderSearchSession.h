@@ -29,11 +29,11 @@
 // it lies within the window's span and no edge of that answer's span that
 // is not the window's cut it. A window shows the records every history gives
 // it so; a history that gave it one it did not show lacks that record until
-// it is shown. An answer that holds a window whole lists again what an
-// answer ahead of it listed of the window's span: where records may be cut,
-// a record over the window's edge and its own that it did not list was the
-// other answer's cut version, not the window's. Histories that may cut
-// records and those that can't are not merged.
+// it is shown. An answer that holds a window of its own span whole lists
+// again what an answer ahead of it listed of that span: where records may be
+// cut, a record over the window's edge that it did not list was the other
+// answer's cut version, not the window's. Histories that may cut records and
+// those that can't are not merged.
 // A window is whole when in every history its answer is complete
 // (passed with its end or a lost one, or held whole by an answer of its types
 // over its span that began after it went out) and lacks nothing; where all
