@@ -1,14 +1,17 @@
 #include "playback/RecorderSearchSession.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <tuple>
 
 namespace {
 
 constexpr quint64 kNever = std::numeric_limits<quint64>::max();
-// Beyond this many histories a channel forgets which strays are owed where
-// (it takes them as owed everywhere): it allows more, never less.
+// Beyond this many histories a channel forgets which strays owe an end, not
+// how many do (any that may owe in one of those merged may owe): it allows
+// more, never less.
 constexpr size_t kMostHistories = 64;
 
 } // namespace
@@ -54,6 +57,19 @@ bool RecorderSearchSession::listedAsOwn(const SearchSpan &window, const SearchSp
     return within(window, record) && startAsOwn && endAsOwn;
 }
 
+bool RecorderSearchSession::pastSpan(const SearchSpan &span, const RecordAttribute *records, int count)
+{
+    return std::any_of(records, records + count, [&span](const RecordAttribute &record) {
+        return record.startTime() < span.from || record.endTime() > span.to;
+    });
+}
+
+bool RecorderSearchSession::Step::asOwn(QueryId window, const SearchSpan &windowSpan,
+                                        const RecordAttribute &record) const
+{
+    return has(edgesAsOwn, window) || listedAsOwn(windowSpan, span, record);
+}
+
 bool RecorderSearchSession::allMeet(const SearchSpan &span, const RecordAttribute *records, int count)
 {
     return std::all_of(records, records + count, [&span](const RecordAttribute &record) { return span.meets(record); });
@@ -63,6 +79,14 @@ quint64 RecorderSearchSession::hashOf(const RecordAttribute &record)
 {
     return (quint64(qHashBits(record.bytes, sizeof(record.bytes), 0x9e3779b9u)) << 32)
            | qHashBits(record.bytes, sizeof(record.bytes), 0x85ebca6bu);
+}
+
+quint64 RecorderSearchSession::hashIn(const RecordAttribute &record) const
+{
+    const std::less<const RecordAttribute *> before;
+    if (m_batch && !before(&record, m_batch) && before(&record, m_batch + m_batchHashes.size()))
+        return m_batchHashes[size_t(&record - m_batch)];
+    return hashOf(record);
 }
 
 bool RecorderSearchSession::has(const std::vector<QueryId> &ids, QueryId id)
@@ -108,9 +132,10 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
         // Only one the recorder may have dropped: an answer it goes on with
         // may list a record twice.
         step.repeats = !end && records && j == history.cursor && history.begun && query.released
-                       && std::any_of(records, records + count, [&history](const RecordAttribute &record) {
-                              return std::find(history.listed.begin(), history.listed.end(), hashOf(record))
-                                     != history.listed.end();
+                       && std::any_of(records, records + count, [&history, this](const RecordAttribute &record) {
+                              return std::find(history.surelyListed.begin(), history.surelyListed.end(),
+                                               hashIn(record))
+                                     != history.surelyListed.end();
                           });
         step.next = history;
         step.owner = query.id;
@@ -122,6 +147,7 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
             step.next.cursor = j + 1;
             step.next.begun = false;
             step.next.listed.clear();
+            step.next.surelyListed.clear();
             step.next.listedAll = true;
         } else {
             if (j > history.cursor) {
@@ -130,6 +156,7 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
                 step.next.cursor = j;
                 step.next.begun = false;
                 step.next.listed.clear();
+                step.next.surelyListed.clear();
             }
             if (!step.next.begun) {
                 step.next.begun = true;
@@ -139,8 +166,10 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
             // The first records it listed, enough to tell a repeat or a record
             // owed; past that it is taken to have listed all it owed.
             for (int i = 0; records && i < count; ++i) {
+                if (step.next.surelyListed.size() < kKnownKept)
+                    step.next.surelyListed.push_back(hashIn(records[i]));
                 if (step.next.listed.size() < kKnownKept)
-                    step.next.listed.push_back(hashOf(records[i]));
+                    step.next.listed.push_back(hashIn(records[i]));
                 else
                     step.next.listedAll = false;
             }
@@ -155,7 +184,11 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
         step.span = channel.strays[s].span;
         step.kind = channel.strays[s].kind;
         if (end) {
-            step.next.strays[s] = false;
+            // Where it is not known which strays owe, only how many do: one less.
+            if (history.straysOwing == std::count(history.strays.begin(), history.strays.end(), true))
+                step.next.strays[s] = false;
+            if (--step.next.straysOwing == 0)
+                std::fill(step.next.strays.begin(), step.next.strays.end(), false);
             // Its whole answer, begun after they went out, held every record
             // of the windows of its kind over its span.
             const Stray &stray = channel.strays[s];
@@ -192,18 +225,45 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
                 continue;
             if (!begun && query.span.meets(known.covers))
                 return false;
-            if (begun && !query.marker && holds(query.span, known.covers) && history.listedAll
+            // A recorder that may cut records cuts one ending past the span's last second.
+            const bool listedAsItIs = known.asItIs && holds(query.span, known.covers)
+                                      && (!history.mayCut || known.end <= query.span.to);
+            if (begun && !query.marker && listedAsItIs && history.listedAll
                 && std::find(history.listed.begin(), history.listed.end(), known.hash) == history.listed.end())
                 return false;
         }
+
         // Its whole answer, begun after they went out, held every record of
         // the windows of its kind over its span.
         const quint64 begunAt = begun ? history.begunAt : kNever;
+        std::vector<QueryId> holdsWhole{query.id};
         for (const Query &window : channel.queue) {
             if (shown(window) && window.id != query.id && window.kind == query.kind && window.order < begunAt
-                && holds(query.span, window.span) && !has(history.filled, window.id))
+                && holds(query.span, window.span) && !has(history.filled, window.id)) {
                 history.filled.push_back(window.id);
+                holdsWhole.push_back(window.id);
+            }
         }
+        // And the records of their spans an answer ahead of it listed: one
+        // over the edge of a window of its own span that it did not list was
+        // that answer's cut version, not the window's (a recorder that lists
+        // records whole lists it again): so where records may be cut.
+        const auto aheadOfIt = [&](const Withheld &withheld) {
+            const int window = indexOf(channel, withheld.window);
+            return withheld.carrier != 0 && withheld.carrier < query.order && has(holdsWhole, withheld.window)
+                   && window >= 0 && channel.queue[size_t(window)].span.from == query.span.from
+                   && channel.queue[size_t(window)].span.to == query.span.to;
+        };
+        // Only where it would list it otherwise if it cut records: not one
+        // within its own span.
+        const auto cutThere = [&](const Withheld &withheld) {
+            const auto record = channel.withheld.find(withheld.record);
+            return aheadOfIt(withheld) && withheld.edge && begun && history.mayCut && history.listedAll
+                   && std::find(history.listed.begin(), history.listed.end(), withheld.record) == history.listed.end()
+                   && record != channel.withheld.end() && !within(query.span, record->second);
+        };
+        history.withheld.erase(std::remove_if(history.withheld.begin(), history.withheld.end(), cutThere),
+                               history.withheld.end());
     }
     return true;
 }
@@ -216,19 +276,16 @@ void RecorderSearchSession::give(const Channel &channel, Step &step, const Recor
         // answer carries them (the window keeps each once).
         if (!shown(window) || (window.id != step.owner && window.kind != step.kind))
             continue;
+        // Given the batch where a record of it meets the window's span.
         // Another answer's version of a record over the window's edge, or
         // over its own span's, may be cut where the window's own is not:
-        // not where the recorder lists records whole, or the answer asked
-        // the window's own span.
+        // not where the recorder lists records whole here, or the answer
+        // asked the window's own span (share() tells record by record).
         const bool own = window.id == step.owner;
-        const bool edgesAsOwn = own || channel.listsWhole
+        const bool edgesAsOwn = own || !step.next.mayCut
                                 || (window.span.from == step.span.from && window.span.to == step.span.to);
-        const bool meets = records ? std::any_of(records, records + count,
-                                                 [&](const RecordAttribute &record) {
-                                                     return edgesAsOwn ? window.span.meets(record)
-                                                                       : listedAsOwn(window.span, step.span, record);
-                                                 })
-                                   : window.span.meets(step.span);
+        const auto meetsWindow = [&window](const RecordAttribute &record) { return window.span.meets(record); };
+        const bool meets = records ? std::any_of(records, records + count, meetsWindow) : window.span.meets(step.span);
         if (meets) {
             step.given.push_back(window.id);
             if (edgesAsOwn)
@@ -239,7 +296,7 @@ void RecorderSearchSession::give(const Channel &channel, Step &step, const Recor
 
 bool RecorderSearchSession::lacks(const History &history, QueryId window)
 {
-    const auto isWindow = [window](const std::pair<QueryId, quint64> &withheld) { return withheld.first == window; };
+    const auto isWindow = [window](const Withheld &withheld) { return withheld.window == window; };
     return has(history.lacking, window) || std::any_of(history.withheld.begin(), history.withheld.end(), isWindow)
            || std::any_of(history.unsure.begin(), history.unsure.end(), isWindow);
 }
@@ -251,62 +308,63 @@ void RecorderSearchSession::noteShown(Channel &channel, QueryId window, const Re
     if (index < 0 || !records)
         return;
     const SearchSpan &span = channel.queue[size_t(index)].span;
-    std::vector<quint64> &shownRecords = channel.shownRecords[window];
+    std::set<quint64> &shownRecords = channel.shownRecords[window];
     for (int i = 0; i < count; ++i) {
         if (edgesAsOwn ? span.meets(records[i]) : within(span, records[i]))
-            shownRecords.push_back(hashOf(records[i]));
+            shownRecords.insert(hashIn(records[i]));
     }
 }
 
 void RecorderSearchSession::forgetShownLacks(Channel &channel) const
 {
-    const auto covered = [&channel, this](const std::pair<QueryId, quint64> &withheld) {
-        const auto batch = channel.withheld.find(withheld.second);
-        const int index = indexOf(channel, withheld.first);
-        if (batch == channel.withheld.end() || index < 0)
-            return false;
-        const SearchSpan &span = channel.queue[size_t(index)].span;
-        const std::vector<quint64> &shownRecords = channel.shownRecords[withheld.first];
-        const RecordAttribute *records = batch->second.first.get();
-        return std::all_of(records, records + batch->second.second, [&](const RecordAttribute &record) {
-            return !span.meets(record)
-                   || std::find(shownRecords.begin(), shownRecords.end(), hashOf(record)) != shownRecords.end();
-        });
+    const auto shownSince = [&channel](const Withheld &withheld) {
+        const auto shown = channel.shownRecords.find(withheld.window);
+        return shown != channel.shownRecords.end() && shown->second.count(withheld.record) > 0;
     };
     for (History &history : channel.histories) {
-        history.withheld.erase(std::remove_if(history.withheld.begin(), history.withheld.end(), covered),
+        history.withheld.erase(std::remove_if(history.withheld.begin(), history.withheld.end(), shownSince),
                                history.withheld.end());
-        history.unsure.erase(std::remove_if(history.unsure.begin(), history.unsure.end(), covered),
+        history.unsure.erase(std::remove_if(history.unsure.begin(), history.unsure.end(), shownSince),
                              history.unsure.end());
     }
 }
 
 void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
 {
-    const std::vector<std::pair<QueryId, quint64>> candidates = channel.histories.front().withheld;
-    for (const auto &withheld : candidates) {
-        const bool agreed = std::all_of(channel.histories.begin(), channel.histories.end(), [&](const History &history) {
-            return std::find(history.withheld.begin(), history.withheld.end(), withheld) != history.withheld.end();
-        });
-        if (!agreed)
+    // Each window's records every history gives it as its own answer lists them.
+    std::map<QueryId, std::vector<quint64>> agreed;
+    for (const Withheld &candidate : channel.histories.front().withheld) {
+        const auto gives = [&](const History &history) {
+            const auto found = std::lower_bound(history.withheld.begin(), history.withheld.end(), candidate);
+            return found != history.withheld.end() && *found == candidate && (!found->edge || channel.listsWhole);
+        };
+        const bool everywhere = std::all_of(channel.histories.begin(), channel.histories.end(), gives);
+        std::vector<quint64> &records = agreed[candidate.window];
+        if (everywhere && std::find(records.begin(), records.end(), candidate.record) == records.end())
+            records.push_back(candidate.record);
+    }
+    for (const auto &window : agreed) {
+        if (window.second.empty())
             continue;
-        for (History &history : channel.histories)
-            history.withheld.erase(std::remove(history.withheld.begin(), history.withheld.end(), withheld),
-                                   history.withheld.end());
-        const auto &batch = channel.withheld.at(withheld.second);
-        answer->late.append({withheld.first, batch.first, batch.second, channel.listsWhole});
-        noteShown(channel, withheld.first, batch.first.get(), batch.second, channel.listsWhole);
+        std::shared_ptr<RecordAttribute> copy(new RecordAttribute[window.second.size()],
+                                              std::default_delete<RecordAttribute[]>());
+        for (size_t i = 0; i < window.second.size(); ++i)
+            copy.get()[i] = channel.withheld.at(window.second[i]);
+        const int count = int(window.second.size());
+        answer->late.append({window.first, copy, count, true});
+        noteShown(channel, window.first, copy.get(), count, true);
     }
-    // Batches no history withholds any more are gone.
-    for (auto batch = channel.withheld.begin(); batch != channel.withheld.end();) {
-        const quint64 number = batch->first;
-        const bool held = std::any_of(channel.histories.begin(), channel.histories.end(), [number](const History &history) {
-            const auto isBatch = [number](const std::pair<QueryId, quint64> &withheld) { return withheld.second == number; };
-            return std::any_of(history.withheld.begin(), history.withheld.end(), isBatch)
-                   || std::any_of(history.unsure.begin(), history.unsure.end(), isBatch);
-        });
-        batch = held ? std::next(batch) : channel.withheld.erase(batch);
+    forgetShownLacks(channel);
+    // Records no history withholds any more are gone.
+    std::set<quint64> held;
+    for (const History &history : channel.histories) {
+        for (const auto *part : {&history.withheld, &history.unsure}) {
+            for (const Withheld &withheld : *part)
+                held.insert(withheld.record);
+        }
     }
+    for (auto record = channel.withheld.begin(); record != channel.withheld.end();)
+        record = held.count(record->first) > 0 ? std::next(record) : channel.withheld.erase(record);
 }
 
 bool RecorderSearchSession::complete(const Channel &channel, const History &history, size_t index)
@@ -314,63 +372,117 @@ bool RecorderSearchSession::complete(const Channel &channel, const History &hist
     return index < history.cursor || has(history.filled, channel.queue[index].id);
 }
 
+void RecorderSearchSession::absorb(History &into, const History &other)
+{
+    // One history that allows what either allowed: what either listed
+    // may have been listed (a record owed is missed by neither).
+    // A repeat only of what both listed.
+    into.surelyListed.erase(std::remove_if(into.surelyListed.begin(), into.surelyListed.end(),
+                                           [&other](quint64 hash) {
+                                               return std::find(other.surelyListed.begin(), other.surelyListed.end(),
+                                                                hash)
+                                                      == other.surelyListed.end();
+                                           }),
+                            into.surelyListed.end());
+    for (quint64 hash : other.listed) {
+        if (std::find(into.listed.begin(), into.listed.end(), hash) == into.listed.end())
+            into.listed.push_back(hash);
+    }
+    into.listedAll = into.listedAll && other.listedAll;
+    into.mayCut = into.mayCut || other.mayCut;
+    into.begunAt = std::min(into.begunAt, other.begunAt);
+    into.filled.erase(std::remove_if(into.filled.begin(), into.filled.end(),
+                                     [&other](QueryId id) { return !has(other.filled, id); }),
+                      into.filled.end());
+    for (QueryId id : other.lacking) {
+        if (!has(into.lacking, id))
+            into.lacking.push_back(id);
+    }
+    // A record only one of them withholds is shown by neither: the
+    // window lacks it unless shown since.
+    std::vector<Withheld> both;
+    std::vector<Withheld> unsure;
+    auto mine = into.withheld.begin();
+    auto theirs = other.withheld.begin();
+    while (mine != into.withheld.end() || theirs != other.withheld.end()) {
+        if (theirs == other.withheld.end() || (mine != into.withheld.end() && *mine < *theirs)) {
+            unsure.push_back(*mine++);
+        } else if (mine == into.withheld.end() || *theirs < *mine) {
+            unsure.push_back(*theirs++);
+        } else {
+            both.push_back(*mine);
+            both.back().edge = mine->edge || theirs->edge;
+            both.back().carrier = std::max(mine->carrier, theirs->carrier);
+            ++mine;
+            ++theirs;
+        }
+    }
+    std::vector<Withheld> merged;
+    std::set_union(into.unsure.begin(), into.unsure.end(), other.unsure.begin(), other.unsure.end(),
+                   std::back_inserter(merged));
+    into.unsure.clear();
+    std::set_union(merged.begin(), merged.end(), unsure.begin(), unsure.end(), std::back_inserter(into.unsure));
+    into.withheld = std::move(both);
+}
+
 void RecorderSearchSession::merge(Channel &channel, std::vector<History> histories)
 {
-    if (histories.size() > kMostHistories) {
-        for (History &history : histories)
-            std::fill(history.strays.begin(), history.strays.end(), true);
+    // Strays of one span and kind, begun alike, are alike: which of them
+    // still owe an end does not matter, only how many do.
+    for (size_t s = 0; s < channel.strays.size(); ++s) {
+        std::vector<size_t> alike;
+        for (size_t t = 0; t < channel.strays.size(); ++t) {
+            const Stray &one = channel.strays[s];
+            const Stray &other = channel.strays[t];
+            if (one.span.from == other.span.from && one.span.to == other.span.to && one.kind == other.kind
+                && one.begunAt == other.begunAt)
+                alike.push_back(t);
+        }
+        if (alike.front() != s || alike.size() < 2)
+            continue;
+        for (History &history : histories) {
+            const size_t owing = size_t(std::count_if(alike.begin(), alike.end(),
+                                                      [&history](size_t t) { return history.strays[t]; }));
+            for (size_t i = 0; i < alike.size(); ++i)
+                history.strays[alike[i]] = i < owing;
+        }
     }
     const auto key = [](const History &history) {
-        return std::tie(history.cursor, history.begun, history.strays);
+        return std::tie(history.cursor, history.begun, history.mayCut, history.straysOwing, history.strays);
     };
-    std::vector<History> merged;
-    for (History &history : histories) {
-        const auto same = std::find_if(merged.begin(), merged.end(),
-                                       [&](const History &kept) { return key(kept) == key(history); });
-        if (same == merged.end()) {
-            merged.push_back(std::move(history));
-            continue;
-        }
-        // One history that allows what either allowed: what either listed
-        // may have been listed (a record owed is missed by neither).
-        for (quint64 hash : history.listed) {
-            if (std::find(same->listed.begin(), same->listed.end(), hash) == same->listed.end())
-                same->listed.push_back(hash);
-        }
-        same->listedAll = same->listedAll && history.listedAll;
-        same->begunAt = std::min(same->begunAt, history.begunAt);
-        same->filled.erase(std::remove_if(same->filled.begin(), same->filled.end(),
-                                          [&history](QueryId id) { return !has(history.filled, id); }),
-                           same->filled.end());
-        for (QueryId id : history.lacking) {
-            if (!has(same->lacking, id))
-                same->lacking.push_back(id);
-        }
-        // A batch only one of them withholds is shown by neither: the window
-        // lacks it unless its records are shown since.
-        std::vector<std::pair<QueryId, quint64>> both;
-        const auto addUnsure = [&same](const std::pair<QueryId, quint64> &withheld) {
-            if (std::find(same->unsure.begin(), same->unsure.end(), withheld) == same->unsure.end())
-                same->unsure.push_back(withheld);
-        };
-        for (const auto &withheld : same->withheld) {
-            const bool inBoth =
-                std::find(history.withheld.begin(), history.withheld.end(), withheld) != history.withheld.end();
-            if (inBoth)
-                both.push_back(withheld);
+    const auto combined = [&key](std::vector<History> &from) {
+        // In the order of their keys, the alike ones side by side (in the order they came).
+        std::vector<size_t> order(from.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t one, size_t other) { return key(from[one]) < key(from[other]); });
+        std::vector<History> into;
+        for (size_t i : order) {
+            if (!into.empty() && key(into.back()) == key(from[i]))
+                absorb(into.back(), from[i]);
             else
-                addUnsure(withheld);
+                into.push_back(std::move(from[i]));
         }
-        for (const auto &withheld : history.withheld) {
-            const bool inBoth = std::find(both.begin(), both.end(), withheld) != both.end();
-            if (!inBoth)
-                addUnsure(withheld);
+        return into;
+    };
+    std::vector<History> merged = combined(histories);
+    if (merged.size() > kMostHistories) {
+        // Too many still: which strays owe an end is forgotten, not how many.
+        for (History &history : merged) {
+            for (const History &other : merged) {
+                if (other.cursor != history.cursor || other.begun != history.begun || other.mayCut != history.mayCut
+                    || other.straysOwing != history.straysOwing)
+                    continue;
+                for (size_t t = 0; t < history.strays.size(); ++t)
+                    history.strays[t] = history.strays[t] || other.strays[t];
+            }
         }
-        for (const auto &withheld : history.unsure)
-            addUnsure(withheld);
-        same->withheld = both;
+        merged = combined(merged);
     }
     channel.histories = std::move(merged);
+    channel.listsWhole = std::none_of(channel.histories.begin(), channel.histories.end(),
+                                      [](const History &history) { return history.mayCut; });
     // Strays no history owes any more are gone.
     for (size_t s = channel.strays.size(); s-- > 0;) {
         if (std::any_of(channel.histories.begin(), channel.histories.end(),
@@ -388,6 +500,10 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     Answer result;
     const bool end = count <= 0;
     Channel &of = m_channels[channel];
+    m_batch = records;
+    m_batchHashes.clear();
+    for (int i = 0; records && i < count; ++i)
+        m_batchHashes.push_back(hashOf(records[i]));
     of.lastPieceMs = nowMs;
     // The recorder is busy on the channel: none of its queries is given up
     // meanwhile. Another channel's answers restart nothing.
@@ -409,16 +525,11 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         if (!steps.empty())
             break;
     }
-    // A record past the span of whatever query it answers: the recorder
-    // does not cut records to the span asked.
-    const auto pastSpan = [records, count](const Step &step) {
-        return std::any_of(records, records + count, [&step](const RecordAttribute &record) {
-            return record.startTime() < step.span.from || record.endTime() > step.span.to;
-        });
-    };
-    if (!end && records && !steps.empty() && std::all_of(steps.begin(), steps.end(), pastSpan))
-        of.listsWhole = true;
     for (Step &step : steps) {
+        // A record past the span of the query it answers: here the recorder
+        // does not cut records to the span asked.
+        if (!end && records && pastSpan(step.span, records, count))
+            step.next.mayCut = false;
         if (!end)
             give(of, step, records, count);
     }
@@ -429,6 +540,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
                     steps.end());
     // A piece no history allows (none of ours): dropped.
     if (steps.empty()) {
+        m_batch = nullptr;
         finishStep(nowMs, &result.posts);
         return result;
     }
@@ -441,71 +553,35 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         }
     }
     if (!end) {
-        // A window shows the records every history gives it; a history that
-        // gave it some it did not show has it lacking them.
-        std::vector<QueryId> kept = records ? steps.front().given : std::vector<QueryId>();
-        for (const Step &step : steps) {
-            kept.erase(std::remove_if(kept.begin(), kept.end(), [&step](QueryId id) { return !has(step.given, id); }),
-                       kept.end());
-        }
-        const quint64 batch = m_nextBatch++;
-        // A record over a window's edge that some history does not give as
-        // the window's own answer lists it is not shown: the window lacks it
-        // until it is.
-        const auto edgeWithheld = [&](QueryId id) {
-            if (!records
-                || std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); }))
-                return false;
-            const SearchSpan &span = of.queue[size_t(indexOf(of, id))].span;
-            return std::any_of(records, records + count, [&span](const RecordAttribute &record) {
-                return span.meets(record) && !within(span, record);
-            });
-        };
-        for (Step &step : steps) {
-            for (QueryId id : step.given) {
-                const int index = indexOf(of, id);
-                if ((has(kept, id) && !edgeWithheld(id)) || complete(of, step.next, size_t(index)))
-                    continue;
-                if (!records) {
-                    if (!has(step.next.lacking, id))
-                        step.next.lacking.push_back(id);
-                    continue;
-                }
-                step.next.withheld.push_back({id, batch});
-                if (of.withheld.count(batch) == 0) {
-                    std::shared_ptr<RecordAttribute> copy(new RecordAttribute[size_t(count)],
-                                                          std::default_delete<RecordAttribute[]>());
-                    std::copy(records, records + count, copy.get());
-                    of.withheld[batch] = {std::move(copy), count};
-                }
-            }
-        }
         const QueryId owner = steps.front().owner;
         const bool oneOwner = std::all_of(steps.begin(), steps.end(),
                                           [owner](const Step &step) { return step.owner == owner; });
-        if (oneOwner && owner != 0 && (has(kept, owner) || (!records && shown(of.queue[size_t(indexOf(of, owner))]))))
+        const bool ownerKept = std::all_of(steps.begin(), steps.end(), [owner](const Step &step) {
+            return has(step.given, owner);
+        });
+        if (oneOwner && owner != 0
+            && ((records && ownerKept) || (!records && shown(of.queue[size_t(indexOf(of, owner))]))))
             result.query = owner;
         result.mayBeLater = !oneOwner;
-        for (QueryId id : kept) {
-            if (id != result.query)
-                result.alsoFor.append(id);
-            const bool edgesAsOwn =
-                std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); });
-            if (edgesAsOwn)
-                result.edgesAsOwn.append(id);
-            noteShown(of, id, records, count, edgesAsOwn);
-        }
+        share(of, steps, records, count, &result);
         // Records of one kind whoever's they were: markers may be placed on them.
         const int kind = steps.front().kind;
         if (records && std::all_of(steps.begin(), steps.end(), [kind](const Step &step) { return step.kind == kind; })) {
             for (int i = 0; i < count; ++i) {
-                const quint64 hash = hashOf(records[i]);
+                const quint64 hash = hashIn(records[i]);
                 of.known.erase(std::remove_if(of.known.begin(), of.known.end(),
                                               [hash](const Known &known) { return known.hash == hash; }),
                                of.known.end());
                 const qint64 last = records[i].endTime() > records[i].startTime() ? records[i].endTime() - 1
                                                                                    : records[i].startTime();
-                of.known.push_back({hash, SearchSpan{records[i].startTime(), last}, kind, m_nextOrder});
+                // Within every span it may answer, clear of its edges, it was not cut.
+                const RecordAttribute &record = records[i];
+                const bool asItIs = std::all_of(steps.begin(), steps.end(), [&record](const Step &step) {
+                    return !step.next.mayCut
+                           || (record.startTime() > step.span.from && record.endTime() < step.span.to);
+                });
+                of.known.push_back(
+                    {hash, SearchSpan{records[i].startTime(), last}, record.endTime(), kind, m_nextOrder, asItIs});
                 if (of.known.size() > kKnownKept)
                     of.known.pop_front();
             }
@@ -513,13 +589,97 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     }
     std::vector<History> next;
     for (Step &step : steps)
-        next.push_back(step.next);
+        next.push_back(std::move(step.next));
     merge(of, std::move(next));
     showAgreed(of, &result);
     forgetShownLacks(of);
     settle(of, steps, end, &result);
+    m_batch = nullptr;
     finishStep(nowMs, &result.posts);
     return result;
+}
+
+void RecorderSearchSession::share(Channel &channel, std::vector<Step> &steps, const RecordAttribute *records,
+                                  int count, Answer *answer)
+{
+    std::vector<QueryId> windows;
+    for (const Step &step : steps) {
+        for (QueryId id : step.given) {
+            if (!has(windows, id))
+                windows.push_back(id);
+        }
+    }
+    for (QueryId id : windows) {
+        const size_t index = size_t(indexOf(channel, id));
+        const SearchSpan span = channel.queue[index].span;
+        const bool kept =
+            std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.given, id); });
+        if (!records) {
+            // Records that could not be kept: where they are the window's, it lacks them.
+            for (Step &step : steps) {
+                if (has(step.given, id) && !complete(channel, step.next, index) && !has(step.next.lacking, id))
+                    step.next.lacking.push_back(id);
+            }
+            continue;
+        }
+        // The records every history giving them lists as the window's own
+        // answer does; the others may be another answer's cut version.
+        std::vector<const RecordAttribute *> asOwn;
+        std::vector<const RecordAttribute *> edge;
+        for (int i = 0; i < count; ++i) {
+            const RecordAttribute &record = records[i];
+            if (!span.meets(record))
+                continue;
+            const bool same = std::all_of(steps.begin(), steps.end(), [&](const Step &step) {
+                return !has(step.given, id) || step.asOwn(id, span, record);
+            });
+            (same ? asOwn : edge).push_back(&record);
+        }
+        if (kept && edge.empty()) {
+            if (id != answer->query)
+                answer->alsoFor.append(id);
+            const bool edgesAsOwn =
+                std::all_of(steps.begin(), steps.end(), [id](const Step &step) { return has(step.edgesAsOwn, id); });
+            if (edgesAsOwn)
+                answer->edgesAsOwn.append(id);
+            noteShown(channel, id, records, count, edgesAsOwn);
+            continue;
+        }
+        if (kept && !asOwn.empty()) {
+            // Every history gives them: shown now, as the window's own answer lists them.
+            std::shared_ptr<RecordAttribute> copy(new RecordAttribute[asOwn.size()],
+                                                  std::default_delete<RecordAttribute[]>());
+            for (size_t i = 0; i < asOwn.size(); ++i)
+                copy.get()[i] = *asOwn[i];
+            answer->late.append({id, copy, int(asOwn.size()), true});
+            noteShown(channel, id, copy.get(), int(asOwn.size()), true);
+            asOwn.clear();
+        }
+        for (Step &step : steps) {
+            if (!has(step.given, id))
+                continue;
+            const auto withhold = [&step](const Withheld &withheld) {
+                const auto found = std::lower_bound(step.next.withheld.begin(), step.next.withheld.end(), withheld);
+                if (found == step.next.withheld.end() || !(*found == withheld))
+                    step.next.withheld.insert(found, withheld);
+                else {
+                    found->edge = found->edge && withheld.edge; // given as its own listing now
+                    found->carrier = std::max(found->carrier, withheld.carrier);
+                }
+            };
+            // Whose answer listed it: one after it, whole, lists it too (see pass()).
+            const int carrier = step.owner == 0 ? -1 : indexOf(channel, step.owner);
+            const quint64 order = carrier < 0 ? 0 : channel.queue[size_t(carrier)].order;
+            for (const RecordAttribute *record : asOwn)
+                withhold({id, hashIn(*record), false, order});
+            for (const RecordAttribute *record : edge)
+                withhold({id, hashIn(*record), !step.asOwn(id, span, *record), order});
+        }
+        for (const auto *part : {&asOwn, &edge}) {
+            for (const RecordAttribute *record : *part)
+                channel.withheld.emplace(hashIn(*record), *record);
+        }
+    }
 }
 
 void RecorderSearchSession::settle(Channel &channel, const std::vector<Step> &steps, bool end, Answer *answer)
@@ -796,6 +956,8 @@ RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QL
                 const bool isEnded = std::find(ended.begin(), ended.end(), k) != ended.end();
                 if (isEnded && unfinished[k])
                     history.strays.push_back(history.cursor <= k);
+                if (isEnded && unfinished[k] && history.cursor <= k)
+                    ++history.straysOwing;
                 if (!isEnded && k < history.cursor)
                     ++cursor;
                 kept += isEnded ? 0 : 1;
@@ -803,8 +965,10 @@ RecorderSearchSession::Posts RecorderSearchSession::dropEndedConnection(const QL
             const bool cursorKept = history.cursor < channel.queue.size()
                                     && std::find(ended.begin(), ended.end(), history.cursor) == ended.end();
             history.begun = history.begun && cursorKept;
-            if (!history.begun)
+            if (!history.begun) {
                 history.listed.clear();
+                history.surelyListed.clear();
+            }
             history.cursor = std::min(cursor, kept);
         }
         for (size_t k = ended.size(); k-- > 0;)
@@ -968,9 +1132,12 @@ void RecorderSearchSession::finishStep(qint64 nowMs, Posts *posts)
 
 void RecorderSearchSession::forgetFinished(Channel &channel)
 {
-    // Those every history passed, released: nothing of them is to come.
+    // Those every history passed, released: nothing of them is to come. A
+    // given-up window not told is still shown: it keeps the records of its
+    // types later answers carry.
     size_t gone = 0;
-    while (gone < channel.queue.size() && over(channel, gone) && channel.queue[gone].released)
+    while (gone < channel.queue.size() && over(channel, gone) && channel.queue[gone].released
+           && !(shown(channel.queue[gone]) && channel.queue[gone].word == Word::None))
         ++gone;
     if (gone == 0)
         return;
@@ -1017,7 +1184,7 @@ bool RecorderSearchSession::endUncertain(QueryId query) const
            || std::any_of(channel.histories.begin(), channel.histories.end(), [&](const History &history) {
                   return !complete(channel, history, index)
                          && (history.cursor < index
-                             || std::find(history.strays.begin(), history.strays.end(), true) != history.strays.end());
+                             || history.straysOwing > 0);
               });
 }
 
@@ -1054,7 +1221,7 @@ std::vector<RecorderSearchSession::HistoryView> RecorderSearchSession::histories
         return views;
     for (const History &history : channel->second.histories) {
         views.push_back({int(history.cursor), history.begun,
-                         int(std::count(history.strays.begin(), history.strays.end(), true))});
+                         history.straysOwing});
     }
     return views;
 }

@@ -7,26 +7,33 @@
 // one end; a piece names its channel, never its query. On one live
 // connection a channel answers its queries in the order they were sent,
 // each answer's records meeting its query's span, each record listed once in
-// one answer. It may begin an answer at any delay, lose an end, honour or
+// one answer, whole or cut to the span asked (one recorder does one or the
+// other). It may begin an answer at any delay, lose an end, honour or
 // ignore a release (then it drops or finishes the queries it covers). A
 // connection that ended may still send pieces of its unfinished queries
-// (strays), at any time, in no order with the live one.
+// (strays), at any time, in no order with the live one, each one end at most.
 // So for each channel this class keeps the set of histories the pieces so
 // far allow. A history says where the recorder stands in the channel's queue
 // of queries sent (the cursor), whether that answer has begun and what it
-// listed, and which strays may still send. Each piece maps each history to
+// listed, which strays may still send and how many still owe an end, and
+// whether the recorder may cut records (not once a record came past the
+// span of the query it answered there). Each piece maps each history to
 // every one it allows: the piece is the cursor query's, a later query's (the
 // ones between lost their end, or were dropped by a release; one passed
 // before it began listed nothing, so none of the records known when it went
 // out met its span), or a stray's.
-// Histories that allow nothing are gone. A window is given a batch's records
-// only where every history gives them (its own query's answer, or one of its
-// record types); a history that gave it records it did not show marks it
-// lacking. A recorder may cut records to the span asked or list them whole:
-// a record over a window's edge that another answer carried is shown only
-// where the window's own answer lists it the same (the channel listed a
-// record past every span it could answer, or that answer asked the window's
-// span); elsewhere the window lacks it until it is shown.
+// Histories that allow nothing are gone. A history gives a window the
+// records of a batch that meet its span where the batch is its own query's
+// answer or one of its record types. Each record counts as the window's own
+// answer lists it: where records may be cut, another answer's record only if
+// it lies within the window's span and no edge of that answer's span that
+// is not the window's cut it. A window shows the records every history gives
+// it so; a history that gave it one it did not show lacks that record until
+// it is shown. An answer that holds a window of its own span whole lists
+// again what an answer ahead of it listed of that span: where records may be
+// cut, a record over the window's edge that it did not list was the other
+// answer's cut version, not the window's. Histories that may cut records and
+// those that can't are not merged.
 // A window is whole when in every history its answer is complete
 // (passed with its end or a lost one, or held whole by an answer of its types
 // over its span that began after it went out) and lacks nothing; where all
@@ -38,8 +45,12 @@
 // whose first records could be an older query's of other types goes out
 // behind a marker, or waits if none can be placed. A query given up
 // (kGiveUpMs without a piece of its channel) is released; the histories keep
-// it only as long as they disagree about it, so it holds no later search.
-// Histories stay few: the queries due on a channel, times the strays owed.
+// it only as long as they disagree about it, so it holds no later search,
+// while its window, still shown, keeps the records of its types later
+// answers carry.
+// Histories stay few: the queries due on a channel, times the ways the
+// strays may still owe (strays of one span and kind are counted, not told
+// apart; past a bound, which strays owe is forgotten, not how many).
 //
 // Every call that changes the state says what to post now (Posts): first
 // the releases, then the searches in their order; posted the other way
@@ -57,6 +68,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class RecorderSearchSession
@@ -126,8 +138,9 @@ public:
         // in every history but maybe lacking records.
         QList<QueryId> wholeAlso;
         QList<QueryId> untoldAlso;
-        // Records of an earlier batch that every history left now gives this
-        // shown query: kept by it as if they came now.
+        // Records every history now gives this shown query as its own answer
+        // lists them, of this batch or an earlier one: kept by it as if they
+        // came now.
         struct Late
         {
             QueryId query = 0;
@@ -223,6 +236,22 @@ private:
         // came: those sent before missed none of it.
         quint64 begunAt = std::numeric_limits<quint64>::max();
     };
+    // A record a window was given but did not show. An `edge` one may be
+    // another answer's cut version of a record its own answer lists
+    // otherwise: shown only once the recorder is known to list records whole.
+    struct Withheld
+    {
+        QueryId window = 0;
+        quint64 record = 0;
+        bool edge = false;
+        // The order of the query whose answer listed it here, 0 for a stray's.
+        quint64 carrier = 0;
+        bool operator==(const Withheld &other) const { return window == other.window && record == other.record; }
+        bool operator<(const Withheld &other) const
+        {
+            return window < other.window || (window == other.window && record < other.record);
+        }
+    };
     struct History
     {
         size_t cursor = 0;
@@ -231,16 +260,24 @@ private:
         // began: those sent before missed none of it.
         quint64 begunAt = 0;
         // The first records that answer listed; all of them while listedAll.
+        // Merged histories: what either listed, and what both surely listed.
         std::vector<quint64> listed;
+        std::vector<quint64> surelyListed;
         bool listedAll = true;
+        // The strays that may still owe an end, and how many do: those
+        // marked, or where that is more, as many of them.
         std::vector<bool> strays;
+        int straysOwing = 0;
+        // No piece here came past the span of the query it answered: the
+        // recorder may cut records to the span asked.
+        bool mayCut = true;
         std::vector<QueryId> filled;
         std::vector<QueryId> lacking;
-        // Batches given to a window here that it did not show: (window, batch).
-        std::vector<std::pair<QueryId, quint64>> withheld;
-        // Batches a history merged into this one gave a window: it lacks
-        // them unless their records were shown since.
-        std::vector<std::pair<QueryId, quint64>> unsure;
+        // Records given to a window here that it did not show, in order.
+        std::vector<Withheld> withheld;
+        // Records a history merged into this one gave a window: it lacks
+        // them unless they were shown since. In order.
+        std::vector<Withheld> unsure;
     };
     // A record the channel listed, the kind of the query that listed it, and
     // the order of the next query to go out then: those sent since owe it.
@@ -248,8 +285,11 @@ private:
     {
         quint64 hash = 0;
         SearchSpan covers;
+        qint64 end = 0;
         int kind = 0;
         quint64 learnedAt = 0;
+        // Listed as it is, not cut to a span asked: another answer lists it the same.
+        bool asItIs = false;
     };
     struct Channel
     {
@@ -258,15 +298,14 @@ private:
         std::vector<History> histories = std::vector<History>(1);
         std::deque<Known> known;
         std::vector<SearchSpan> triedSpots;
-        // It listed a record past the span of every query it could be
-        // answering: it lists records whole, not cut to the span asked.
+        // No history may cut records: it lists them whole.
         bool listsWhole = false;
         qint64 lastPieceMs = 0;
-        // Copies of the withheld batches, by number.
-        std::map<quint64, std::pair<std::shared_ptr<const RecordAttribute>, int>> withheld;
-        // The records each window showed: a batch withheld from it lacks
-        // nothing once they hold its records.
-        std::map<QueryId, std::vector<quint64>> shownRecords;
+        // Copies of the withheld records, by hash.
+        std::map<quint64, RecordAttribute> withheld;
+        // The records each window showed: one withheld from it lacks
+        // nothing once shown.
+        std::map<QueryId, std::set<quint64>> shownRecords;
     };
     // One way a history takes a piece.
     struct Step
@@ -282,6 +321,8 @@ private:
         std::vector<QueryId> edgesAsOwn;
         // The cursor's answer listed one of its records already.
         bool repeats = false;
+        // Whether the window's own answer lists this record as it came here.
+        bool asOwn(QueryId window, const SearchSpan &span, const RecordAttribute &record) const;
     };
 
     static bool shown(const Query &query);
@@ -291,8 +332,11 @@ private:
     // by the window's own answer too, whether the recorder cuts records to
     // the span asked or not.
     static bool listedAsOwn(const SearchSpan &window, const SearchSpan &carrier, const RecordAttribute &record);
+    static bool pastSpan(const SearchSpan &span, const RecordAttribute *records, int count);
     static bool allMeet(const SearchSpan &span, const RecordAttribute *records, int count);
     static quint64 hashOf(const RecordAttribute &record);
+    // The same, looked up for a record of the batch being read.
+    quint64 hashIn(const RecordAttribute &record) const;
     static bool has(const std::vector<QueryId> &ids, QueryId id);
 
     std::vector<Step> stepsOf(const Channel &channel, const History &history, const RecordAttribute *records,
@@ -307,9 +351,15 @@ private:
     static bool lacks(const History &history, QueryId window);
     // Withheld batches every history gives a window: shown now.
     void showAgreed(Channel &channel, Answer *answer);
+    // A batch given to windows in some or all histories: what each shows now,
+    // what it lacks until shown.
+    void share(Channel &channel, std::vector<Step> &steps, const RecordAttribute *records, int count,
+               Answer *answer);
     void noteShown(Channel &channel, QueryId window, const RecordAttribute *records, int count, bool edgesAsOwn) const;
     // Withheld batches whose records the window showed since lack nothing.
     void forgetShownLacks(Channel &channel) const;
+    // One history that allows what either allowed.
+    static void absorb(History &into, const History &other);
     void merge(Channel &channel, std::vector<History> histories);
     void settle(Channel &channel, const std::vector<Step> &steps, bool end, Answer *answer);
     bool disagree(const Channel &channel, size_t index) const;
@@ -333,9 +383,11 @@ private:
 
     qint64 m_giveUpMs;
     QueryId m_nextId = 1;
-    quint64 m_nextBatch = 1;
     quint64 m_nextOrder = 1;
     std::map<int, Channel> m_channels;
+    // The batch being read and its records' hashes.
+    const RecordAttribute *m_batch = nullptr;
+    std::vector<quint64> m_batchHashes;
     // Held queries, in the order they were asked.
     std::deque<Query> m_held;
 };

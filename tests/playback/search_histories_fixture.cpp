@@ -23,6 +23,12 @@ bool recordMeets(const RecordKey &record, const Span &span)
     return record.first <= span.to && last >= span.from;
 }
 
+// Within the span as a recorder that cuts records lists it: from its first second to its last.
+bool recordWithin(const RecordKey &record, const Span &span)
+{
+    return span.from <= record.first && record.second <= span.to;
+}
+
 void addAll(std::vector<RecordKey> &to, const std::vector<RecordKey> &records)
 {
     std::vector<RecordKey> sorted = records;
@@ -33,6 +39,20 @@ void addAll(std::vector<RecordKey> &to, const std::vector<RecordKey> &records)
 }
 
 } // namespace
+
+ChannelHistories::ChannelHistories()
+{
+    History cutting;
+    cutting.cuts = true;
+    m_histories = {History(), cutting};
+}
+
+bool ChannelHistories::View::doubtful() const
+{
+    return std::any_of(maybe.begin(), maybe.end(), [this](const RecordKey &record) {
+        return !std::binary_search(given.begin(), given.end(), record);
+    });
+}
 
 ChannelHistories::View *ChannelHistories::History::view(QueryId id)
 {
@@ -52,6 +72,25 @@ const ChannelHistories::View *ChannelHistories::History::view(QueryId id) const
     return nullptr;
 }
 
+void ChannelHistories::add(std::set<History> &into, History history)
+{
+    size_t digest = qHash(history.cuts) ^ (qHash(quint64(history.cursor)) << 1);
+    const auto mix = [&digest](quint64 value) { digest = digest * 1000003u ^ qHash(value); };
+    for (bool owes : history.owes)
+        mix(owes ? 1 : 2);
+    for (const auto &entry : history.views) {
+        mix(entry.first);
+        mix(quint64(entry.second.passed) | quint64(entry.second.unsure) << 1);
+        for (const auto *records : {&entry.second.given, &entry.second.maybe}) {
+            mix(records->size());
+            for (const RecordKey &record : *records)
+                mix(quint64(record.first) * 31u + quint64(record.second));
+        }
+    }
+    history.digest = digest;
+    into.insert(std::move(history));
+}
+
 void ChannelHistories::sent(QueryId id, const Span &span, int kind, bool watched, bool marker)
 {
     m_live.push_back({id, span, kind, marker, false, leastCursor()});
@@ -61,7 +100,7 @@ void ChannelHistories::sent(QueryId id, const Span &span, int kind, bool watched
     std::set<History> next;
     for (History history : m_histories) {
         history.views.emplace_back(id, View());
-        next.insert(history);
+        add(next, std::move(history));
     }
     m_histories.swap(next);
 }
@@ -77,7 +116,7 @@ void ChannelHistories::unwatch(QueryId id)
         history.views.erase(std::remove_if(history.views.begin(), history.views.end(),
                                            [id](const auto &entry) { return entry.first == id; }),
                             history.views.end());
-        next.insert(history);
+        add(next, std::move(history));
     }
     m_histories.swap(next);
 }
@@ -95,7 +134,7 @@ void ChannelHistories::connectionEnded()
         for (size_t at = 0; at < m_live.size(); ++at)
             history.owes.push_back(at >= history.cursor);
         history.cursor = 0;
-        next.insert(history);
+        add(next, std::move(history));
     }
     m_histories.swap(next);
     m_strays.insert(m_strays.end(), m_live.begin(), m_live.end());
@@ -110,7 +149,7 @@ void ChannelHistories::received(const std::vector<RecordKey> &records, bool end)
         // unseen (an end lost, or a release honoured).
         for (size_t at = history.cursor; at < m_live.size(); ++at) {
             const Query &query = m_live.at(at);
-            if (!end && !allMeet(records, query.span))
+            if (!end && !mayList(history, records, query.span))
                 continue;
             History after = history;
             // Passed unseen: its end lost (it came whole), or a release
@@ -127,20 +166,20 @@ void ChannelHistories::received(const std::vector<RecordKey> &records, bool end)
                 after.cursor = at + 1;
             } else {
                 after.cursor = at;
-                carry(after, records, query.kind);
+                carry(after, records, query);
             }
-            next.insert(after);
+            add(next, std::move(after));
         }
         // A stray piece of an ended connection's query.
         for (size_t stray = 0; stray < m_strays.size(); ++stray) {
-            if (!history.owes.at(stray) || (!end && !allMeet(records, m_strays.at(stray).span)))
+            if (!history.owes.at(stray) || (!end && !mayList(history, records, m_strays.at(stray).span)))
                 continue;
             History after = history;
             if (end)
                 after.owes[stray] = false;
             else
-                carry(after, records, m_strays.at(stray).kind);
-            next.insert(after);
+                carry(after, records, m_strays.at(stray));
+            add(next, std::move(after));
         }
     }
     m_histories.swap(next);
@@ -164,7 +203,7 @@ ChannelHistories::Verdict ChannelHistories::verdict(QueryId id) const
             return Verdict::Unanswered;
         anyPassed = anyPassed || view->passed;
         allPassed = allPassed && view->passed;
-        same = same && !view->unsure && (!first || first->given == view->given);
+        same = same && !view->unsure && !view->doubtful() && (!first || first->given == view->given);
         first = view;
     }
     if (!anyPassed)
@@ -219,24 +258,50 @@ bool ChannelHistories::markerCouldTell(QueryId id, qint64 start) const
     // histories then agree?
     ChannelHistories asked = *this;
     asked.sent(0, probe, 0, false, true);
-    asked.received({RecordKey(start, start + 2)}, false);
+    asked.received({RecordKey(start, start + 1)}, false);
     return asked.verdict(id) == Verdict::Whole;
 }
 
-void ChannelHistories::carry(History &history, const std::vector<RecordKey> &records, int kind) const
+void ChannelHistories::carry(History &history, const std::vector<RecordKey> &records, const Query &carrier) const
 {
     for (auto &entry : history.views) {
         const auto watched = std::find_if(m_watched.begin(), m_watched.end(),
                                           [&entry](const Query &query) { return query.id == entry.first; });
-        if (watched == m_watched.end() || watched->kind != kind)
+        if (watched == m_watched.end() || watched->kind != carrier.kind)
             continue;
+        const Span &span = watched->span;
+        const bool asOwn = !history.cuts || watched->id == carrier.id
+                           || (span.from == carrier.span.from && span.to == carrier.span.to);
         std::vector<RecordKey> own;
+        std::vector<RecordKey> maybe;
         for (const RecordKey &record : records) {
-            if (recordMeets(record, watched->span))
+            if (!recordMeets(record, span))
+                continue;
+            if (asOwn) {
                 own.push_back(record);
+                continue;
+            }
+            // Cut to the carrier's span: the watched query's answer lists it
+            // so where it lies within its span and was not cut at an edge of
+            // the carrier's that is not the watched query's too; where it
+            // may have been cut, maybe.
+            if (!recordWithin(record, span))
+                continue;
+            const bool startAsIs = record.first > carrier.span.from || carrier.span.from == span.from;
+            const bool endAsIs = record.second < carrier.span.to || carrier.span.to == span.to;
+            (startAsIs && endAsIs ? own : maybe).push_back(record);
         }
         addAll(entry.second.given, own);
+        addAll(entry.second.maybe, maybe);
     }
+}
+
+bool ChannelHistories::mayList(const History &history, const std::vector<RecordKey> &records, const Span &span)
+{
+    return allMeet(records, span)
+           && (!history.cuts || std::all_of(records.begin(), records.end(), [&span](const RecordKey &record) {
+                   return recordWithin(record, span);
+               }));
 }
 
 bool ChannelHistories::allMeet(const std::vector<RecordKey> &records, const Span &span)
@@ -257,13 +322,13 @@ void ChannelHistories::bound()
     if (m_histories.size() <= kHistoriesKept)
         return;
     // Merged where they agree on all but the records given.
-    using Shape = std::tuple<size_t, std::vector<bool>, std::vector<std::pair<QueryId, bool>>>;
+    using Shape = std::tuple<bool, size_t, std::vector<bool>, std::vector<std::pair<QueryId, bool>>>;
     std::map<Shape, History> merged;
     for (const History &history : m_histories) {
         std::vector<std::pair<QueryId, bool>> passed;
         for (const auto &entry : history.views)
             passed.emplace_back(entry.first, entry.second.passed);
-        const Shape shape{history.cursor, history.owes, passed};
+        const Shape shape{history.cuts, history.cursor, history.owes, passed};
         const auto found = merged.find(shape);
         if (found == merged.end()) {
             merged.emplace(shape, history);
@@ -272,6 +337,7 @@ void ChannelHistories::bound()
         for (size_t i = 0; i < history.views.size(); ++i) {
             View &into = found->second.views[i].second;
             const View &other = history.views[i].second;
+            addAll(into.maybe, other.maybe);
             if (into.given == other.given && !other.unsure)
                 continue;
             std::vector<RecordKey> both;
@@ -283,16 +349,16 @@ void ChannelHistories::bound()
     }
     m_histories.clear();
     for (auto &entry : merged)
-        m_histories.insert(entry.second);
+        add(m_histories, entry.second);
     if (m_histories.size() <= kHistoriesKept)
         return;
     // Still too many (ends that any of several strays may have owed): one
-    // history a place in the queue, owing every end any of them owes.
-    std::map<size_t, History> byCursor;
+    // history a listing and place in the queue, owing every end any of them owes.
+    std::map<std::pair<bool, size_t>, History> byCursor;
     for (const History &history : m_histories) {
-        const auto found = byCursor.find(history.cursor);
+        const auto found = byCursor.find({history.cuts, history.cursor});
         if (found == byCursor.end()) {
-            byCursor.emplace(history.cursor, history);
+            byCursor.emplace(std::make_pair(history.cuts, history.cursor), history);
             continue;
         }
         History &into = found->second;
@@ -303,6 +369,7 @@ void ChannelHistories::bound()
             const View &other = history.views[i].second;
             if (view == other)
                 continue;
+            addAll(view.maybe, other.maybe);
             std::vector<RecordKey> both;
             std::set_intersection(view.given.begin(), view.given.end(), other.given.begin(), other.given.end(),
                                   std::back_inserter(both));
@@ -313,7 +380,7 @@ void ChannelHistories::bound()
     }
     m_histories.clear();
     for (auto &entry : byCursor)
-        m_histories.insert(entry.second);
+        add(m_histories, entry.second);
 }
 
 } // namespace SearchSequences

@@ -294,6 +294,9 @@ public:
         : m_rule(rule), m_recorder(kind, channels), m_random(seed), m_kind(kind), m_channelOrder(channels),
           m_change(change), m_seed(seed)
     {
+        // Drawn apart from the sequence's own draws: a seed plays the same
+        // steps under either listing.
+        m_cutsRecords = (std::mt19937_64(seed ^ 0x6c697374u)() & 1u) != 0;
         m_channels = int(pick(1, 4));
         for (int channel = 1; channel <= m_channels; ++channel) {
             // A channel that records sparsely (motion only, say), from a
@@ -309,7 +312,9 @@ public:
 
     Outcome run(int events)
     {
-        log(QStringLiteral("%1 channel(s)").arg(m_channels));
+        log(QStringLiteral("%1 channel(s), records %2")
+                .arg(m_channels)
+                .arg(m_cutsRecords ? QStringLiteral("cut to the span asked") : QStringLiteral("listed whole")));
         for (int step = 0; step < events && m_failure.isEmpty(); ++step)
             randomEvent();
         if (m_failure.isEmpty())
@@ -421,6 +426,23 @@ private:
         return made;
     }
 
+    // A query's whole answer: the recordings of its channel and type that
+    // meet its span, whole or cut to the span (ending at its last second).
+    std::vector<RecordAttribute> listing(int channel, int kind, const Span &span) const
+    {
+        std::vector<RecordAttribute> listed;
+        for (const RecordAttribute &record : m_library.at({channel, kind})) {
+            if (!meets(record, span))
+                continue;
+            if (m_cutsRecords && (record.startTime() < span.from || record.endTime() > span.to))
+                listed.push_back(RecordAttribute::forRange(std::max<qint64>(record.startTime(), span.from),
+                                                           std::min<qint64>(record.endTime(), span.to)));
+            else
+                listed.push_back(record);
+        }
+        return listed;
+    }
+
     Shape randomShape(int records)
     {
         Shape shape;
@@ -493,10 +515,7 @@ private:
             query.channel = channel;
             query.span = span;
             query.kind = kind;
-            for (const RecordAttribute &record : m_library.at({channel, kind})) {
-                if (meets(record, span))
-                    query.answer.push_back(record);
-            }
+            query.answer = listing(channel, kind, span);
             query.session = m_session;
             query.search = m_search;
             query.shape = randomShape(int(query.answer.size()));
@@ -774,7 +793,10 @@ private:
                 return;
             }
             if (!held.count(record)) {
-                fail(QStringLiteral("rule 2: q%1 dropped a record every history the answers allow gives it").arg(id));
+                fail(QStringLiteral("rule 2: q%1 dropped a record every history the answers allow gives it (%2 to %3)")
+                         .arg(id)
+                         .arg(QDateTime::fromSecsSinceEpoch(record.first, Qt::UTC).toString(Qt::ISODate))
+                         .arg(QDateTime::fromSecsSinceEpoch(record.second, Qt::UTC).toString(Qt::ISODate)));
                 return;
             }
         }
@@ -909,10 +931,7 @@ private:
         query.channel = marker.channel;
         query.span = marker.span;
         query.kind = marker.kind;
-        for (const RecordAttribute &record : m_library.at({marker.channel, marker.kind})) {
-            if (meets(record, marker.span))
-                query.answer.push_back(record);
-        }
+        query.answer = listing(marker.channel, marker.kind, marker.span);
         query.search = -1;
         query.shape = randomShape(int(query.answer.size()));
         m_asked[marker.id] = query;
@@ -1042,6 +1061,8 @@ private:
     Change m_change;
     bool m_changed = false;
     quint64 m_seed;
+    // The recorder cuts the records it lists to the span asked, or lists them whole.
+    bool m_cutsRecords = false;
     int m_channels = 1;
     qint64 m_nowMs = 100000;
     int m_session = 0;

@@ -6,7 +6,8 @@
 // a search; a channel may record sparsely, a few minutes a day from a
 // midnight among the searched days on: its first recorded day); a query's
 // answer is every recording of its channel and type that meets its span,
-// whole, in batches of any size down to one record, then one end. It answers
+// whole or cut to the span asked (a recorder does one or the other), in
+// batches of any size down to one record, then one end. It answers
 // all channels of its session in the order asked, or each channel apart with
 // their answers mixed; pauses in the middle of an answer (up to 5 s, or
 // after its first batch up to past the page's give-up); is slow to begin one
@@ -41,10 +42,11 @@
 //    would have made them agree and none went out;
 // 2. by its word and after it, a window holds every record that every
 //    history gives it (its own answer's, or another answer's of its type
-//    meeting its span); a query is given up only after its channel was
-//    silent for the give-up time since it went out; an end the page takes
-//    for another query's leaves the page saying its end is uncertain; a held
-//    search is told, and in the end no query is still held or waited for;
+//    meeting its span, as its own answer lists it); a query is given up
+//    only after its channel was silent for the give-up time since it went
+//    out; an end the page takes for another query's leaves the page saying
+//    its end is uncertain; a held search is told, and in the end no query is
+//    still held or waited for;
 // 3. a release never goes out while a search of its channel is answered,
 //    never covers nothing, and in the end every query sent was released
 //    once.

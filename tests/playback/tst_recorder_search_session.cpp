@@ -256,6 +256,11 @@ void TestRecorderSearchSession::roads_data()
         << "ask 1 wide; batch 1; cancel; ask 1 motion; batch 1; end 1; batch 1; end 1"
         << QStringList{"send q1", "q1 batch", "release ch1", "- batch", "- end", "send q2", "q2 batch", "q2 end",
                        "release ch1"};
+    // Given up, it holds no later search: no marker can tell its answer
+    // from the next one's, yet the next goes out at once.
+    QTest::newRow("given up over a span with no start nor end, other types: no marker, the next out at once")
+        << "ask 1 wide; batch 1; time 61000; ask 1 motion"
+        << QStringList{"send q1", "q1 batch", "release ch1", "give up q1", "send q2"};
     // A batch with a record of the cancelled day alone is not the next day's.
     QTest::newRow("cancelled, the next day's motion: a batch over midnight leaves it told")
         << "ask 1; batch 1; cancel; ask 1 day 2 motion; edge 1; batch 1 day 2; end 1"

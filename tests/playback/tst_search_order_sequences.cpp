@@ -7,7 +7,9 @@
 // recordings over midnight and over the searches' edges, batches down to one
 // record, pauses, slow starts (past the give-up too), lost ends, and late
 // replies of an ended connection, also after the next connection's answers.
-// TALVEX_SEQUENCE_SEED=<seed> plays that one sequence alone.
+// TALVEX_SEQUENCE_SEED=<seed> plays that one sequence alone;
+// TALVEX_SEQUENCE_FIRST=<seed> and TALVEX_SEQUENCE_COUNT=<n> play n sequences
+// from that seed on (by hand, farther than the run below).
 
 #include "core/ConnectionNumbers.h"
 #include "playback/PlaybackRecordModel.h"
@@ -158,9 +160,8 @@ private:
 constexpr int kSequences = 1600;
 constexpr int kEvents = 40;
 constexpr quint64 kFirstSeed = 85000;
-// Sequences a row may still break, of kSequences (see rulesHoldOnEveryRoad):
-// the rows break on 32 to 42 of them today, the rule before on about 190.
-constexpr int kStillOpen = 45;
+// How many broken sequences a failing row names with their broken rule.
+constexpr int kNamed = 12;
 
 } // namespace
 
@@ -215,10 +216,15 @@ void TestSearchOrderSequences::rulesHoldOnEveryRoad()
     QFETCH(int, change);
     bool onlyOne = false;
     const quint64 chosen = qEnvironmentVariable("TALVEX_SEQUENCE_SEED").toULongLong(&onlyOne);
-    const quint64 first = onlyOne ? chosen : kFirstSeed;
-    const int count = onlyOne ? 1 : kSequences;
+    bool firstChosen = false;
+    const quint64 chosenFirst = qEnvironmentVariable("TALVEX_SEQUENCE_FIRST").toULongLong(&firstChosen);
+    bool countChosen = false;
+    const int chosenCount = qEnvironmentVariable("TALVEX_SEQUENCE_COUNT").toInt(&countChosen);
+    const quint64 first = onlyOne ? chosen : firstChosen ? chosenFirst : kFirstSeed;
+    const int count = onlyOne ? 1 : countChosen && chosenCount > 0 ? chosenCount : kSequences;
     int steps = 0;
     QList<quint64> broken;
+    QStringList reasons;
     QString firstReport;
     for (int n = 0; n < count; ++n) {
         ModelRule rule;
@@ -230,6 +236,8 @@ void TestSearchOrderSequences::rulesHoldOnEveryRoad()
             if (broken.isEmpty())
                 firstReport = outcome.report;
             broken << first + quint64(n);
+            if (reasons.size() < kNamed)
+                reasons << outcome.report.section(QLatin1Char('\n'), 0, 0);
         }
         steps += outcome.steps;
     }
@@ -237,27 +245,24 @@ void TestSearchOrderSequences::rulesHoldOnEveryRoad()
     QVERIFY(steps > count * kEvents);
     if (broken.isEmpty())
         return;
-    // Still open: a record over a window's edge listed by another answer that the
-    // rule can't tell from the window's own listing, and a given-up window's late
-    // end. Each row may break on at most kStillOpen of its sequences; more is a new
-    // fault, and fails.
-    QStringList seeds;
-    for (quint64 seed : broken.mid(0, 8))
-        seeds << QString::number(seed);
-    const QString summary = QStringLiteral("%1 of %2 sequences break a rule (seeds %3 ...); the first:\n%4")
+    const QString summary = QStringLiteral("%1 of %2 sequences break a rule:\n  %3\nthe first:\n%4")
                                 .arg(broken.size())
                                 .arg(count)
-                                .arg(seeds.join(QStringLiteral(", ")), firstReport);
-    qInfo().noquote() << summary.section(QLatin1Char('\n'), 0, 0);
-    QVERIFY2(broken.size() <= kStillOpen, qPrintable(summary));
-    QEXPECT_FAIL("", "a record over a window's edge and a given-up window's late end are still open", Continue);
-    QVERIFY2(broken.isEmpty(), qPrintable(summary));
+                                .arg(reasons.join(QStringLiteral("\n  ")), firstReport);
+    QFAIL(qPrintable(summary));
 }
 
 // Sequences beyond the ones played above that once broke a rule: a late end
 // of an ended connection taken for a later query's, a query given up while
 // answers that may be its kept coming, and windows told whole by an earlier
-// query's end though they had not kept every record of their span.
+// query's end though they had not kept every record of their span. And some
+// of the ones above: a record another answer cut at a half day's edge taken
+// as owed to a wider query (85050); a record every history gives a window,
+// each by another batch (85582); records given to a window an empty answer
+// had left complete (86273); late ends of ended queries over alike spans
+// (85559), and of more of them than the histories can tell apart (85168); a
+// record a merged history listed taken for a repeat (86347); a given-up
+// window's records carried by a later answer (85588).
 void TestSearchOrderSequences::rulesHoldOnRoadsFoundFarther_data()
 {
     QTest::addColumn<int>("recorder");
@@ -274,6 +279,13 @@ void TestSearchOrderSequences::rulesHoldOnRoadsFoundFarther_data()
     row(Recorder::HonoursKeepingPlace, Channels::InOrder, 504834);
     row(Recorder::HonoursFreeingPlace, Channels::Mixed, 700313);
     row(Recorder::MixedKinds, Channels::InOrder, 700406);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 85050);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 85582);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 86273);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 85559);
+    row(Recorder::MixedKinds, Channels::Mixed, 85168);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 86347);
+    row(Recorder::IgnoresRelease, Channels::InOrder, 85588);
 }
 
 void TestSearchOrderSequences::rulesHoldOnRoadsFoundFarther()
