@@ -178,7 +178,7 @@ class Anchors:
         choices = [next((anchor for anchor in candidates if (group, anchor) in shared), None)
                    for _, _, _, group, candidates in plan]
         readers = count(choices)
-        # One precompiled header per anchor and set of commands that find the same files.
+        # One precompiled header per anchor and set of commands it reads the same for.
         self.plan = []
         wanted = {}
         for (header, directory, base, group, _), anchor in zip(plan, choices):
