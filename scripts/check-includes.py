@@ -156,13 +156,15 @@ def check(item):
 
 
 failed = 0
-with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-    for header, code, errors in pool.map(check, checks):
-        if code != 0:
-            failed += 1
-            print(f"{os.path.relpath(header, top)} does not compile on its own:\n{errors}")
-if anchors:
-    anchors.remove()
+try:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for header, code, errors in pool.map(check, checks):
+            if code != 0:
+                failed += 1
+                print(f"{os.path.relpath(header, top)} does not compile on its own:\n{errors}")
+finally:
+    if anchors:
+        anchors.remove()
 print(f"headers checked: {len(checks)}, not self-contained: {failed}")
 # No header found proves nothing: the compile commands did not cover the sources.
 sys.exit(1 if failed or not checks else 0)
