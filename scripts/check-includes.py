@@ -10,7 +10,8 @@ folders in the same order (the compilers' own folders of built-in headers aside)
 each header finds the very files it finds in the build. Where they differ, or clang is
 missing, the build's compiler parses the headers (TALVEX_HEADER_COMPILER=build forces it).
 
-usage: check-includes.py BUILD_DIR [JOBS]   (BUILD_DIR configured with compile commands)
+usage: check-includes.py BUILD_DIR [JOBS [HEADER...]]   (BUILD_DIR configured with compile
+commands; HEADERs: check only these)
 """
 import concurrent.futures
 import json
@@ -22,6 +23,7 @@ import sys
 
 build_dir = os.path.abspath(sys.argv[1])
 jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count() or 2
+only = {os.path.realpath(header) for header in sys.argv[3:]}
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 def without_precompiled_headers(words):
@@ -96,6 +98,9 @@ def clang_for(build_compiler):
     clang = shutil.which("clang++")
     if not clang:
         return None
+    # The build's own clang searches its own folders.
+    if os.path.realpath(clang) == os.path.realpath(build_compiler):
+        return clang
     for folder, (directory, flags) in sorted(flags_of_folder.items()):
         own = search_list(build_compiler, flags[1:], directory)
         theirs = search_list(clang, flags[1:], directory)
@@ -116,24 +121,50 @@ for folder, (directory, flags) in sorted(flags_of_folder.items()):
         for name in sorted(files):
             if name.endswith(".h"):
                 header = os.path.join(root, name)
+                if only and os.path.realpath(header) not in only:
+                    continue
                 command = list(flags)
                 if clang:
                     command = [clang, "-Wno-unknown-warning-option"] + command[1:]
                 checks.append((header, directory, command + ["-fsyntax-only", "-x", "c++", header]))
 
 
+# Most of a header's parse is spent in the Qt headers it includes. With clang, an outside
+# header that several headers include at the top (themselves or through the project's
+# headers they include) is precompiled once, and those headers read it before their
+# first line: they see the same files as without it, so one that leans on an include
+# it does not make still fails (header_anchors.py says why). TALVEX_HEADER_ANCHORS=0
+# parses every header from scratch.
+anchors = None
+if clang and os.environ.get("TALVEX_HEADER_ANCHORS", "1") != "0":
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import header_anchors
+    anchors = header_anchors.Anchors(top, clang, checks, jobs)
+    checks = anchors.commands()
+    print(f"header check {anchors.summary()}")
+
+
 def check(item):
     header, directory, command = item
     result = subprocess.run(command, cwd=directory, capture_output=True, text=True)
+    if result.returncode != 0 and anchors:
+        # The header's own parse, without a precompiled anchor, has the last word.
+        plain = anchors.plain(command)
+        if plain != command:
+            result = subprocess.run(plain, cwd=directory, capture_output=True, text=True)
     return header, result.returncode, result.stderr
 
 
 failed = 0
-with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-    for header, code, errors in pool.map(check, checks):
-        if code != 0:
-            failed += 1
-            print(f"{os.path.relpath(header, top)} does not compile on its own:\n{errors}")
+try:
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for header, code, errors in pool.map(check, checks):
+            if code != 0:
+                failed += 1
+                print(f"{os.path.relpath(header, top)} does not compile on its own:\n{errors}")
+finally:
+    if anchors:
+        anchors.remove()
 print(f"headers checked: {len(checks)}, not self-contained: {failed}")
 # No header found proves nothing: the compile commands did not cover the sources.
 sys.exit(1 if failed or not checks else 0)
