@@ -91,6 +91,14 @@ private slots:
 
 private:
     QString fileName() const { return m_folder->filePath(QStringLiteral("alarmoutputs.json")); }
+    // The one lease mark that is not among those before; empty when not one.
+    QString newLease(const QStringList &before) const
+    {
+        QStringList marks = DoorClients::leasesOf(fileName());
+        for (const QString &mark : before)
+            marks.removeAll(mark);
+        return marks.size() == 1 ? marks.first() : QString();
+    }
     std::unique_ptr<QTemporaryDir> m_folder;
 };
 
@@ -323,11 +331,8 @@ void TestSwitchedOnOutputs::runningClientTakesOverOnceTheLeaseRunsOut()
     // Killed after its switch-on: it renews nothing from here on.
     SwitchedOnOutputs killed(fileName());
     QVERIFY(killed.switchedOn(kRecorder, kSerial, 1));
-    QStringList marks = leasesOf(fileName());
-    for (const QString &mark : before)
-        marks.removeAll(mark);
-    QCOMPARE(marks.size(), 1);
-    const QString mark = marks.first();
+    const QString mark = newLease(before);
+    QVERIFY(!mark.isEmpty());
     running.renewLease();
     QVERIFY(!running.takeOverEnded());
     QVERIFY(running.outputsOf(kRecorder).isEmpty());
@@ -351,11 +356,9 @@ void TestSwitchedOnOutputs::renewedLeaseKeepsTheClientRunning()
     QVERIFY(running.switchedOn(kRecorder, kSerial, 1));
     running.sent(kRecorder, 1, 1);
     running.connectionsEnded(kRecorder, 2);
-    QStringList marks = leasesOf(fileName());
-    for (const QString &mark : before)
-        marks.removeAll(mark);
-    QCOMPARE(marks.size(), 1);
-    QVERIFY(ageFile(marks.first(), SwitchedOnOutputs::kLeaseBoundMs / 1000 + 5));
+    const QString mark = newLease(before);
+    QVERIFY(!mark.isEmpty());
+    QVERIFY(ageFile(mark, SwitchedOnOutputs::kLeaseBoundMs / 1000 + 5));
     running.renewLease();
     SwitchedOnOutputs next(fileName());
     QVERIFY(next.owedAtLogin(kRecorder, kSerial).isEmpty());
@@ -380,11 +383,9 @@ void TestSwitchedOnOutputs::leaseAgesByItsOwnTime()
     const QStringList before = leasesOf(fileName());
     SwitchedOnOutputs killed(fileName());
     QVERIFY(killed.switchedOn(kRecorder, kSerial, 1));
-    QStringList marks = leasesOf(fileName());
-    for (const QString &mark : before)
-        marks.removeAll(mark);
-    QCOMPARE(marks.size(), 1);
-    QVERIFY(ageFile(marks.first(), SwitchedOnOutputs::kLeaseBoundMs / 1000 + 2));
+    const QString mark = newLease(before);
+    QVERIFY(!mark.isEmpty());
+    QVERIFY(ageFile(mark, SwitchedOnOutputs::kLeaseBoundMs / 1000 + 2));
     if (recordAgeSeconds > 0)
         QVERIFY(ageFile(fileName(), recordAgeSeconds));
     running.renewLease();
