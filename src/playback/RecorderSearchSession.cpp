@@ -262,8 +262,14 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
                    && std::find(history.listed.begin(), history.listed.end(), withheld.record) == history.listed.end()
                    && record != channel.withheld.end() && !within(query.span, record->second);
         };
-        history.withheld.erase(std::remove_if(history.withheld.begin(), history.withheld.end(), cutThere),
-                               history.withheld.end());
+        // Only while the recorder may cut: kept aside, not forgotten.
+        const auto cut = std::stable_partition(history.withheld.begin(), history.withheld.end(),
+                                               [&](const Withheld &withheld) { return !cutThere(withheld); });
+        std::vector<Withheld> copies;
+        std::set_union(history.cutCopies.begin(), history.cutCopies.end(), cut, history.withheld.end(),
+                       std::back_inserter(copies));
+        history.cutCopies.swap(copies);
+        history.withheld.erase(cut, history.withheld.end());
     }
     return true;
 }
@@ -326,6 +332,8 @@ void RecorderSearchSession::forgetShownLacks(Channel &channel) const
                                history.withheld.end());
         history.unsure.erase(std::remove_if(history.unsure.begin(), history.unsure.end(), shownSince),
                              history.unsure.end());
+        history.cutCopies.erase(std::remove_if(history.cutCopies.begin(), history.cutCopies.end(), shownSince),
+                                history.cutCopies.end());
     }
 }
 
@@ -358,7 +366,7 @@ void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
     // Records no history withholds any more are gone.
     std::set<quint64> held;
     for (const History &history : channel.histories) {
-        for (const auto *part : {&history.withheld, &history.unsure}) {
+        for (const auto *part : {&history.withheld, &history.unsure, &history.cutCopies}) {
             for (const Withheld &withheld : *part)
                 held.insert(withheld.record);
         }
@@ -423,6 +431,10 @@ void RecorderSearchSession::absorb(History &into, const History &other)
     into.unsure.clear();
     std::set_union(merged.begin(), merged.end(), unsure.begin(), unsure.end(), std::back_inserter(into.unsure));
     into.withheld = std::move(both);
+    std::vector<Withheld> copies;
+    std::set_union(into.cutCopies.begin(), into.cutCopies.end(), other.cutCopies.begin(), other.cutCopies.end(),
+                   std::back_inserter(copies));
+    into.cutCopies.swap(copies);
 }
 
 void RecorderSearchSession::merge(Channel &channel, std::vector<History> histories)
@@ -528,8 +540,16 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
     for (Step &step : steps) {
         // A record past the span of the query it answers: here the recorder
         // does not cut records to the span asked.
-        if (!end && records && pastSpan(step.span, records, count))
+        if (!end && records && pastSpan(step.span, records, count) && step.next.mayCut) {
             step.next.mayCut = false;
+            // Then no record here was another answer's cut version: the
+            // windows lack those taken for one again.
+            std::vector<Withheld> withheld;
+            std::set_union(step.next.withheld.begin(), step.next.withheld.end(), step.next.cutCopies.begin(),
+                           step.next.cutCopies.end(), std::back_inserter(withheld));
+            step.next.withheld.swap(withheld);
+            step.next.cutCopies.clear();
+        }
         if (!end)
             give(of, step, records, count);
     }

@@ -32,8 +32,9 @@
 // it is shown. An answer that holds a window of its own span whole lists
 // again what an answer ahead of it listed of that span: where records may be
 // cut, a record over the window's edge that it did not list was the other
-// answer's cut version, not the window's. Histories that may cut records and
-// those that can't are not merged.
+// answer's cut version, not the window's; once a record shows the recorder
+// lists them whole, the window lacks it again. Histories that may cut
+// records and those that can't are not merged.
 // A window is whole when in every history its answer is complete
 // (passed with its end or a lost one, or held whole by an answer of its types
 // over its span that began after it went out) and lacks nothing; where all
@@ -278,6 +279,10 @@ private:
         // Records a history merged into this one gave a window: it lacks
         // them unless they were shown since. In order.
         std::vector<Withheld> unsure;
+        // Records of withheld taken for an answer's cut version (see pass()):
+        // withheld again once a record shows the recorder lists them whole.
+        // In order.
+        std::vector<Withheld> cutCopies;
     };
     // A record the channel listed, the kind of the query that listed it, and
     // the order of the next query to go out then: those sent since owe it.

@@ -262,7 +262,11 @@ void TestSearchOrderSequences::rulesHoldOnEveryRoad()
 // had left complete (86273); late ends of ended queries over alike spans
 // (85559), and of more of them than the histories can tell apart (85168); a
 // record a merged history listed taken for a repeat (86347); a given-up
-// window's records carried by a later answer (85588).
+// window's records carried by a later answer (85588). And records over a
+// window's edge an earlier answer listed, taken for its cut version while
+// the recorder might cut, though a later record showed it lists them whole
+// (1735256 after a marker's answer, 912977, 915787 with channels mixed,
+// 1731113 one ending a second past the edge).
 void TestSearchOrderSequences::rulesHoldOnRoadsFoundFarther_data()
 {
     QTest::addColumn<int>("recorder");
@@ -286,6 +290,10 @@ void TestSearchOrderSequences::rulesHoldOnRoadsFoundFarther_data()
     row(Recorder::MixedKinds, Channels::Mixed, 85168);
     row(Recorder::IgnoresRelease, Channels::InOrder, 86347);
     row(Recorder::IgnoresRelease, Channels::InOrder, 85588);
+    row(Recorder::MixedKinds, Channels::InOrder, 1735256);
+    row(Recorder::HonoursKeepingPlace, Channels::InOrder, 912977);
+    row(Recorder::HonoursKeepingPlace, Channels::Mixed, 915787);
+    row(Recorder::MixedKinds, Channels::InOrder, 1731113);
 }
 
 void TestSearchOrderSequences::rulesHoldOnRoadsFoundFarther()
