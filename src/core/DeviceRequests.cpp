@@ -449,6 +449,8 @@ void DeviceRequests::retryRefusedOffs()
 {
     const QList<QPair<QString, int>> refused = m_refusedOffs;
     m_refusedOffs.clear();
+    // Set first, so that an off refused again is told when it goes next.
+    m_retryTimer.setInterval(std::min(m_retryTimer.interval() * 2, kRefusedOffRetryLongestMs));
     for (const auto &off : refused) {
         // Sent since (a login), switched on again, or its device went: the
         // login of the device carries what is still owed.
@@ -458,8 +460,6 @@ void DeviceRequests::retryRefusedOffs()
     if (m_refusedOffs.isEmpty()) {
         m_retryTimer.stop();
         m_retryTimer.setInterval(kRefusedOffRetryMs);
-    } else {
-        m_retryTimer.setInterval(std::min(m_retryTimer.interval() * 2, kRefusedOffRetryLongestMs));
     }
 }
 
