@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -112,6 +113,19 @@ Pair alternate(int rounds, Measured &&measured, Bare &&bare)
 // Timed rounds of each side; one proves the checks.
 inline const int kRounds = sized(5, 1);
 
+// Handles the events due, sleeping until the next one comes or tickMs passed.
+// processEvents(flags, maxTime) drops WaitForMoreEvents and returns at once
+// when nothing is due: a loop around it spins a core. The tick bounds how
+// late a condition that no event announces is looked at again.
+inline void awaitEvents(int tickMs = 2)
+{
+    QTimer tick;
+    tick.setSingleShot(true);
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.start(tickMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 // Turns the event loop until done() holds; false once the limit passed first.
 inline bool spinUntil(const std::function<bool()> &done, int limitMs = 10000)
 {
@@ -120,7 +134,7 @@ inline bool spinUntil(const std::function<bool()> &done, int limitMs = 10000)
     while (!done()) {
         if (limit.elapsed() > limitMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        awaitEvents();
     }
     return true;
 }

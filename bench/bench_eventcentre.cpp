@@ -350,7 +350,7 @@ StormRound productStorm()
     limit.start();
     while ((injected.load() < kAlarms || committed < kAlarms || committedMedia < kAlarms)
            && limit.elapsed() < (kSeconds + 20) * 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        bench::awaitEvents();
     injector->wait();
     delete injector;
     round.maxStallMs = stallMeter.stop();

@@ -589,7 +589,7 @@ double msUntilShown(QWidget &parent, const std::function<void()> &make)
     make();
     auto *window = parent.findChild<QProgressDialog *>();
     while (window && !window->isVisible() && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bench::awaitEvents();
     return window && window->isVisible() ? timer.nsecsElapsed() / 1e6 : -1;
 }
 

@@ -179,7 +179,7 @@ static int liveTree(QTextStream &out)
     limit.start();
     bool online = false;
     while (!online && limit.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        bench::awaitEvents();
         bool logged = true;
         for (int d = 1; d <= kDevices && logged; ++d)
             logged = bridge->getDeviceStatus(d) == 1;

@@ -71,7 +71,7 @@ int localfiles(QTextStream &out)
         QSignalSpy finished(&list, &LocalInfoWidget::searchFinished);
         list.onSlotSearchRecord(QVariant::fromValue(cond));
         while (finished.isEmpty())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            bench::awaitEvents();
     };
     // The same work the plainest way: both folders listed with the same name
     // filter, the start read from each name, the files of the day kept, in name order.

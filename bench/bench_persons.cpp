@@ -105,7 +105,7 @@ static int personLibrary(QTextStream &out)
     limit.start();
     double firstStepMs = bench::timeMs([&] { sync.syncAll(store); });
     while ((replies < kPersons || postedPersons < 0) && limit.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        bench::awaitEvents();
     stalls.stop();
     const int posted = postedPersons;
     const double repliesMs = limit.elapsed();

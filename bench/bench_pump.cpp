@@ -134,7 +134,7 @@ static int pumpThroughput(QTextStream &out)
             QElapsedTimer limit;
             limit.start();
             while (emitted < kNotices && limit.elapsed() < 10000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                bench::awaitEvents();
             pumpTimer.stop();
             stalls.stop();
             maxStallMs = std::max(maxStallMs, stalls.longestMs());
@@ -155,7 +155,7 @@ static int pumpThroughput(QTextStream &out)
             QElapsedTimer limit;
             limit.start();
             while (bare.handed < kNotices && limit.elapsed() < 10000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                bench::awaitEvents();
             ticks.stop();
             bare.releaseRecent();
             if (bare.handed != kNotices)

@@ -107,7 +107,7 @@ void waitForDelivery(const CountingListener &listener)
     QElapsedTimer limit;
     limit.start();
     while (listener.delivered < kAlarms && limit.elapsed() < (kSeconds + 10) * 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        bench::awaitEvents();
 }
 
 struct Run

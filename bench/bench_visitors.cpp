@@ -62,7 +62,7 @@ void waitFor(const std::function<bool()> &done, int limitMs)
     QElapsedTimer limit;
     limit.start();
     while (!done() && limit.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        bench::awaitEvents();
 }
 
 void fillPersons(SqlVistorDatabase &store, int featureCount)
