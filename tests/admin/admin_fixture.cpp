@@ -10,6 +10,7 @@
 #include "TestDataFolder.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -77,32 +78,50 @@ int addRole(const QString &name, int rights)
     return SqlNlogDatabase::instance()->addRole(record) ? record.id : 0;
 }
 
+namespace {
+
+// A user row with a stored hash taken as it stands; 0 when the name is taken
+// or the row is refused.
+int insertHashedUser(const QString &name, const QByteArray &stored, int role, int rights)
+{
+    if (SqlNlogDatabase::instance()->isExistsUserName(name))
+        return 0;
+    QSqlQuery insert(QSqlDatabase::database(QStringLiteral("sqlite_logs")));
+    insert.prepare(QStringLiteral("insert into table_user (name, password, remix, role, right, org, mark) "
+                                  "values (?, ?, 0, ?, ?, 0, '')"));
+    insert.addBindValue(name);
+    insert.addBindValue(QString::fromUtf8(stored));
+    insert.addBindValue(role);
+    insert.addBindValue(rights);
+    return insert.exec() ? insert.lastInsertId().toInt() : 0;
+}
+
+} // namespace
+
 int addUser(const QString &name, const QString &password, int role, int rights)
 {
+    // A hash takes a tenth of a second by design: the first user with a
+    // password is added the client's own way, and later ones, in any store of
+    // the run, take that stored hash, which verifies the same password.
+    static QHash<QString, QByteArray> storedHashes;
+    const auto known = storedHashes.constFind(password);
+    if (known != storedHashes.cend())
+        return insertHashedUser(name, known.value(), role, rights);
     UserDBInfo record;
     copy(record.name, name);
     copy(record.password, password);
     record.role = role;
     record.right = rights;
-    return SqlNlogDatabase::instance()->addUser(record) ? record.id : 0;
+    if (!SqlNlogDatabase::instance()->addUser(record))
+        return 0;
+    storedHashes.insert(password, QByteArray(record.password));
+    return record.id;
 }
 
 bool addUsers(const QStringList &names, int role, int rights)
 {
-    if (names.isEmpty())
-        return true;
-    if (addUser(names.first(), QStringLiteral("pw"), role, rights) == 0)
-        return false;
-    const QString hash = QString::fromUtf8(user(names.first()).password);
-    QSqlQuery insert(QSqlDatabase::database(QStringLiteral("sqlite_logs")));
-    insert.prepare(QStringLiteral("insert into table_user (name, password, remix, role, right, org, mark) "
-                                  "values (?, ?, 0, ?, ?, 0, '')"));
-    for (int i = 1; i < names.size(); ++i) {
-        insert.addBindValue(names.at(i));
-        insert.addBindValue(hash);
-        insert.addBindValue(role);
-        insert.addBindValue(rights);
-        if (!insert.exec())
+    for (const QString &name : names) {
+        if (addUser(name, QStringLiteral("pw"), role, rights) == 0)
             return false;
     }
     return true;

@@ -40,9 +40,10 @@ private:
 namespace AdminFixture {
 
 int addRole(const QString &name, int rights);
+// A user with its password hashed; 0 when refused. A password's hash is made
+// once in a run and stored for every later user with that password.
 int addUser(const QString &name, const QString &password, int role, int rights);
-// Many users at once, all with the password "pw": its hash, slow by design,
-// is made once and stored for each. False when a row was refused.
+// Many users at once, all with the password "pw". False when a row was refused.
 bool addUsers(const QStringList &names, int role, int rights);
 // The stored row of a user; id 0 when there is none.
 UserDBInfo user(const QString &name);
