@@ -94,6 +94,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -529,13 +531,29 @@ QList<KeyboardWalkRowsTest::RowView> KeyboardWalkRowsTest::rowViews()
         QStringLiteral("QTableWidget in UserManagerWidget"),
         [](UserManagerTabWidget *area) -> AccountListPage * { return area->userPage(); },
         [](UserManagerTabWidget *area) {
+            // A hash takes a tenth of a second by design: the first user is
+            // added the client's own way, the others take its stored hash.
+            static QByteArray storedHash;
             for (int number = 1; number <= 30; ++number) {
-                UserDBInfo user;
-                qstrncpy(user.name, qPrintable(numbered("user", number)), sizeof user.name);
-                qstrncpy(user.password, "secret-1", sizeof user.password);
-                user.role = 1;
+                const QString name = numbered("user", number);
                 // A name already stored is refused.
-                SqlNlogDatabase::instance()->addUser(user);
+                if (SqlNlogDatabase::instance()->isExistsUserName(name))
+                    continue;
+                if (storedHash.isEmpty()) {
+                    UserDBInfo user;
+                    qstrncpy(user.name, qPrintable(name), sizeof user.name);
+                    qstrncpy(user.password, "secret-1", sizeof user.password);
+                    user.role = 1;
+                    if (SqlNlogDatabase::instance()->addUser(user))
+                        storedHash = QByteArray(user.password);
+                    continue;
+                }
+                QSqlQuery insert(QSqlDatabase::database(QStringLiteral("sqlite_logs")));
+                insert.prepare(QStringLiteral("insert into table_user (name, password, remix, role, right, org, mark) "
+                                              "values (?, ?, 0, 1, 0, 0, '')"));
+                insert.addBindValue(name);
+                insert.addBindValue(QString::fromUtf8(storedHash));
+                insert.exec();
             }
             area->userPage()->freshData();
         },
