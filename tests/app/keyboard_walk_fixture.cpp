@@ -27,16 +27,26 @@
 #include <QTest>
 #include <QWidget>
 
+#include <array>
 #include <cmath>
 
 namespace KeyboardWalk {
 
 namespace {
 
+// The linear light of each of the 256 levels of a colour channel, worked
+// out once: the walk compares every pixel around every stop.
 double channel(int value)
 {
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> levels{};
+        for (int level = 0; level < 256; ++level) {
+            const double c = level / 255.0;
+            levels[size_t(level)] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return levels;
+    }();
+    return linear[size_t(value)];
 }
 
 double luminance(QRgb colour)
@@ -147,7 +157,8 @@ int framePixels(const QImage &focused, const QImage &focusedAgain, const QImage 
         const auto *again = reinterpret_cast<const QRgb *>(focusedAgain.constScanLine(y));
         const auto *without = reinterpret_cast<const QRgb *>(unfocused.constScanLine(y));
         for (int x = 0; x < focused.width(); ++x) {
-            if (with[x] == again[x] && contrastRatio(with[x], without[x]) >= 3.0)
+            // A pixel the focus left alone has a ratio of 1.
+            if (with[x] == again[x] && with[x] != without[x] && contrastRatio(with[x], without[x]) >= 3.0)
                 ++pixels;
         }
     }
