@@ -7,11 +7,29 @@
 
 namespace {
 
-// One short connection per question: the answers are the server's at that moment.
+// One connection of the run, opened at the first question (a new one for each
+// question cost the server and the test a connection, its authority and its
+// set-up, dozens of times a second while a test polled). Each question is a
+// round trip, so its answer is still the server's at that moment. A broken
+// connection is opened anew.
+xcb_connection_t *sharedConnection()
+{
+    static xcb_connection_t *shared = nullptr;
+    if (shared && xcb_connection_has_error(shared)) {
+        xcb_disconnect(shared);
+        shared = nullptr;
+    }
+    if (!shared)
+        shared = xcb_connect(nullptr, nullptr);
+    // The errors of questions about windows gone since come as events: dropped.
+    while (xcb_generic_event_t *event = xcb_poll_for_event(shared))
+        std::free(event);
+    return shared;
+}
+
 struct Connection
 {
-    Connection() : handle(xcb_connect(nullptr, nullptr)) {}
-    ~Connection() { xcb_disconnect(handle); }
+    Connection() : handle(sharedConnection()) {}
     bool ok() const { return handle && !xcb_connection_has_error(handle); }
     xcb_connection_t *handle;
 };
