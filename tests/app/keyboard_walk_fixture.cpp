@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -112,10 +113,17 @@ bool isOwnWindow(const QWidget *widget, const WindowSet &before)
 
 WindowSet WindowSet::shown()
 {
+    // From the platform's windows: every shown window has one, and there are
+    // few of them, where QApplication::topLevelWidgets() goes through every
+    // widget of the client, several times a poll.
     WindowSet shown;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->isVisible())
+    const QWindowList handles = QGuiApplication::topLevelWindows();
+    for (QWindow *handle : handles) {
+        // winId() would make a platform window for one that has none yet.
+        if (!handle->handle())
+            continue;
+        QWidget *window = QWidget::find(handle->winId());
+        if (window && window->isWindow() && window->isVisible())
             shown.insert(window);
     }
     return shown;
