@@ -1176,7 +1176,10 @@ void TestDownloadManager::stateTextsReadWhole()
         QVERIFY(TextFit::loadChinese(translator));
         QCoreApplication::installTranslator(&translator);
     }
-    const auto restore = qScopeGuard([&translator] {
+    const auto restore = qScopeGuard([this, &translator] {
+        // Gone first, as cleanup() would take it: its widgets are not polished
+        // once more for the plain look.
+        m_window.reset();
         QCoreApplication::removeTranslator(&translator);
         Theme::instance()->setSkinPath(QString::fromLatin1(Theme::DefaultSkinPath));
         qApp->setStyleSheet(QString());

@@ -237,7 +237,12 @@ void TestPlaybackPageDownloads::selectedRowIconsRead()
 {
     QFETCH(QString, row);
     qApp->setStyleSheet(loadStyleSheet());
-    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const auto restore = qScopeGuard([this] {
+        // Gone first, as cleanup() would take it: its widgets are not polished
+        // once more for the plain look.
+        m_page.reset();
+        qApp->setStyleSheet(QString());
+    });
     const QString folder = m_fixture->dataFolder() + QStringLiteral("/down");
     QVERIFY(QDir().mkpath(folder));
     ConfigFile(m_fixture->dataFolder()).write(QStringLiteral("FilePath/downfile"), folder);
