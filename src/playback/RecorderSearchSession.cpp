@@ -112,13 +112,11 @@ RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, const Sea
     return query.id;
 }
 
-// Every way one history takes the piece.
-std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Channel &channel, const History &history,
-                                                                        const RecordAttribute *records,
-                                                                        int count, bool strict) const
+// Every way one history takes the piece, added to steps.
+void RecorderSearchSession::stepsOf(const Channel &channel, const History &history, const RecordAttribute *records,
+                                    int count, bool strict, std::vector<Step> &steps) const
 {
     const bool end = count <= 0;
-    std::vector<Step> steps;
     for (size_t j = history.cursor; j < channel.queue.size(); ++j) {
         const Query &query = channel.queue[j];
         // The recorder passes a query without its end where it dropped it
@@ -200,7 +198,6 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
         }
         steps.push_back(std::move(step));
     }
-    return steps;
 }
 
 bool RecorderSearchSession::pass(const Channel &channel, History &history, size_t from, size_t to, bool ownEnd,
@@ -249,22 +246,29 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
         // that answer's cut version, not the window's (a recorder that lists
         // records whole lists it again): so where records may be cut.
         const auto aheadOfIt = [&](const Withheld &withheld) {
+            if (withheld.carrier == 0 || withheld.carrier >= query.order || !has(holdsWhole, withheld.window))
+                return false;
             const int window = indexOf(channel, withheld.window);
-            return withheld.carrier != 0 && withheld.carrier < query.order && has(holdsWhole, withheld.window)
-                   && window >= 0 && channel.queue[size_t(window)].span.from == query.span.from
+            return window >= 0 && channel.queue[size_t(window)].span.from == query.span.from
                    && channel.queue[size_t(window)].span.to == query.span.to;
         };
         // Only where it would list it otherwise if it cut records: not one
         // within its own span.
+        if (!begun || !history.mayCut || !history.listedAll)
+            continue;
         const auto cutThere = [&](const Withheld &withheld) {
+            if (!withheld.edge
+                || std::find(history.listed.begin(), history.listed.end(), withheld.record) != history.listed.end()
+                || !aheadOfIt(withheld))
+                return false;
             const auto record = channel.withheld.find(withheld.record);
-            return aheadOfIt(withheld) && withheld.edge && begun && history.mayCut && history.listedAll
-                   && std::find(history.listed.begin(), history.listed.end(), withheld.record) == history.listed.end()
-                   && record != channel.withheld.end() && !within(query.span, record->second);
+            return record != channel.withheld.end() && !within(query.span, record->second);
         };
         // Only while the recorder may cut: kept aside, not forgotten.
         const auto cut = std::stable_partition(history.withheld.begin(), history.withheld.end(),
                                                [&](const Withheld &withheld) { return !cutThere(withheld); });
+        if (cut == history.withheld.end())
+            continue;
         std::vector<Withheld> copies;
         std::set_union(history.cutCopies.begin(), history.cutCopies.end(), cut, history.withheld.end(),
                        std::back_inserter(copies));
@@ -339,40 +343,50 @@ void RecorderSearchSession::forgetShownLacks(Channel &channel) const
 
 void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
 {
-    // Each window's records every history gives it as its own answer lists them.
-    std::map<QueryId, std::vector<quint64>> agreed;
-    for (const Withheld &candidate : channel.histories.front().withheld) {
-        const auto gives = [&](const History &history) {
-            const auto found = std::lower_bound(history.withheld.begin(), history.withheld.end(), candidate);
-            return found != history.withheld.end() && *found == candidate && (!found->edge || channel.listsWhole);
-        };
-        const bool everywhere = std::all_of(channel.histories.begin(), channel.histories.end(), gives);
-        std::vector<quint64> &records = agreed[candidate.window];
-        if (everywhere && std::find(records.begin(), records.end(), candidate.record) == records.end())
-            records.push_back(candidate.record);
-    }
-    for (const auto &window : agreed) {
-        if (window.second.empty())
+    // Each window's records every history gives it as its own answer lists
+    // them. The first history's withheld are sorted by window, then record:
+    // each window's run of them, each record once.
+    const std::vector<Withheld> &candidates = channel.histories.front().withheld;
+    std::vector<quint64> records;
+    for (auto first = candidates.begin(); first != candidates.end();) {
+        const QueryId window = first->window;
+        records.clear();
+        for (; first != candidates.end() && first->window == window; ++first) {
+            const Withheld &candidate = *first;
+            const auto gives = [&](const History &history) {
+                const auto found = std::lower_bound(history.withheld.begin(), history.withheld.end(), candidate);
+                return found != history.withheld.end() && *found == candidate && (!found->edge || channel.listsWhole);
+            };
+            if (std::all_of(channel.histories.begin(), channel.histories.end(), gives)
+                && std::find(records.begin(), records.end(), candidate.record) == records.end())
+                records.push_back(candidate.record);
+        }
+        if (records.empty())
             continue;
-        std::shared_ptr<RecordAttribute> copy(new RecordAttribute[window.second.size()],
+        std::shared_ptr<RecordAttribute> copy(new RecordAttribute[records.size()],
                                               std::default_delete<RecordAttribute[]>());
-        for (size_t i = 0; i < window.second.size(); ++i)
-            copy.get()[i] = channel.withheld.at(window.second[i]);
-        const int count = int(window.second.size());
-        answer->late.append({window.first, copy, count, true});
-        noteShown(channel, window.first, copy.get(), count, true);
+        for (size_t i = 0; i < records.size(); ++i)
+            copy.get()[i] = channel.withheld.at(records[i]);
+        const int count = int(records.size());
+        answer->late.append({window, copy, count, true});
+        noteShown(channel, window, copy.get(), count, true);
     }
     forgetShownLacks(channel);
+    if (channel.withheld.empty())
+        return;
     // Records no history withholds any more are gone.
-    std::set<quint64> held;
+    std::vector<quint64> held;
     for (const History &history : channel.histories) {
         for (const auto *part : {&history.withheld, &history.unsure, &history.cutCopies}) {
             for (const Withheld &withheld : *part)
-                held.insert(withheld.record);
+                held.push_back(withheld.record);
         }
     }
-    for (auto record = channel.withheld.begin(); record != channel.withheld.end();)
-        record = held.count(record->first) > 0 ? std::next(record) : channel.withheld.erase(record);
+    std::sort(held.begin(), held.end());
+    for (auto record = channel.withheld.begin(); record != channel.withheld.end();) {
+        record = std::binary_search(held.begin(), held.end(), record->first) ? std::next(record)
+                                                                             : channel.withheld.erase(record);
+    }
 }
 
 bool RecorderSearchSession::complete(const Channel &channel, const History &history, size_t index)
@@ -470,6 +484,7 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t one, size_t other) { return key(from[one]) < key(from[other]); });
         std::vector<History> into;
+        into.reserve(from.size());
         for (size_t i : order) {
             if (!into.empty() && key(into.back()) == key(from[i]))
                 absorb(into.back(), from[i]);
@@ -526,14 +541,13 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         }
     }
     std::vector<Step> steps;
+    steps.reserve(of.histories.size() * (of.queue.size() + of.strays.size()));
     // Where no history allows the piece with every record it owes listed,
     // a record may have changed since (the recorder's own store): then
     // without that.
     for (bool strict : {true, false}) {
-        for (const History &history : of.histories) {
-            std::vector<Step> more = stepsOf(of, history, records, count, strict);
-            std::move(more.begin(), more.end(), std::back_inserter(steps));
-        }
+        for (const History &history : of.histories)
+            stepsOf(of, history, records, count, strict, steps);
         if (!steps.empty())
             break;
     }
@@ -608,6 +622,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         }
     }
     std::vector<History> next;
+    next.reserve(steps.size());
     for (Step &step : steps)
         next.push_back(std::move(step.next));
     merge(of, std::move(next));

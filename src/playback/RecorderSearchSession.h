@@ -344,8 +344,8 @@ private:
     quint64 hashIn(const RecordAttribute &record) const;
     static bool has(const std::vector<QueryId> &ids, QueryId id);
 
-    std::vector<Step> stepsOf(const Channel &channel, const History &history, const RecordAttribute *records,
-                              int count, bool strict) const;
+    void stepsOf(const Channel &channel, const History &history, const RecordAttribute *records, int count,
+                 bool strict, std::vector<Step> &steps) const;
     // The recorder went past queue[from, to): the last with its own end when
     // `ownEnd`, the others with a lost end or dropped by a release.
     // False when that history is impossible: a query passed without listing
