@@ -204,6 +204,15 @@ bool ChannelHistories::watches(QueryId id) const
     return std::any_of(m_watched.begin(), m_watched.end(), [id](const Query &query) { return query.id == id; });
 }
 
+std::vector<QueryId> ChannelHistories::watched() const
+{
+    std::vector<QueryId> ids;
+    ids.reserve(m_watched.size());
+    for (const Query &query : m_watched)
+        ids.push_back(query.id);
+    return ids;
+}
+
 ChannelHistories::Verdict ChannelHistories::verdict(QueryId id) const
 {
     bool anyPassed = false;

@@ -74,6 +74,7 @@ public:
     bool isEmpty() const { return m_histories.empty(); }
     int size() const { return int(m_histories.size()); }
     bool watches(QueryId id) const;
+    std::vector<QueryId> watched() const;
     Verdict verdict(QueryId id) const;
     // The records every history gives the query.
     std::vector<RecordKey> certain(QueryId id) const;

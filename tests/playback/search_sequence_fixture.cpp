@@ -335,7 +335,9 @@ private:
     quint64 pick(quint64 low, quint64 high) { return std::uniform_int_distribution<quint64>(low, high)(m_random); }
     bool chance(int percent) { return pick(1, 100) <= quint64(percent); }
 
-    void log(const QString &line) { m_log.append(QStringLiteral("t=%1 %2").arg(m_nowMs).arg(line)); }
+    // Written for every step, read only when a rule breaks: put together
+    // without arg(), which scans the text for each argument.
+    void log(const QString &line) { m_log.append(QLatin1String("t=") + QString::number(m_nowMs) + QLatin1Char(' ') + line); }
     void fail(const QString &why)
     {
         if (m_failure.isEmpty())
@@ -669,22 +671,24 @@ private:
             return;
         }
         const Answer answer = m_rule.answer(piece.channel, records.data(), int(records.size()), m_nowMs);
-        QString whole;
+        // "<end|batch of n> of q<id> ch<n> -> <q<id>|none>[ ended][ untold][, n kept][, q<id> ...]"
+        QString line = piece.end ? QStringLiteral("end") : QLatin1String("batch of ") + QString::number(piece.count);
+        line += QLatin1String(" of q") + QString::number(piece.query) + QLatin1String(" ch")
+                + QString::number(piece.channel) + QLatin1String(" -> ");
+        line += answer.query ? QLatin1Char('q') + QString::number(answer.query) : QStringLiteral("none");
+        if (answer.ended)
+            line += QLatin1String(" ended");
+        if (answer.untold)
+            line += QLatin1String(" untold");
+        if (answer.kept > 0)
+            line += QLatin1String(", ") + QString::number(answer.kept) + QLatin1String(" kept");
         for (QueryId id : answer.alsoFilled)
-            whole += QStringLiteral(", q%1 kept some").arg(id);
+            line += QLatin1String(", q") + QString::number(id) + QLatin1String(" kept some");
         for (QueryId id : answer.alsoWhole)
-            whole += QStringLiteral(", q%1 told whole").arg(id);
+            line += QLatin1String(", q") + QString::number(id) + QLatin1String(" told whole");
         for (QueryId id : answer.alsoUntold)
-            whole += QStringLiteral(", q%1 told untold").arg(id);
-        log(QStringLiteral("%1 of q%2 ch%3 -> %4%5%6%7%8")
-                .arg(piece.end ? QStringLiteral("end") : QStringLiteral("batch of %1").arg(piece.count))
-                .arg(piece.query)
-                .arg(piece.channel)
-                .arg(answer.query ? QStringLiteral("q%1").arg(answer.query) : QStringLiteral("none"))
-                .arg(answer.ended ? " ended" : "")
-                .arg(answer.untold ? " untold" : "")
-                .arg(answer.kept > 0 ? QStringLiteral(", %1 kept").arg(answer.kept) : QString())
-                .arg(whole));
+            line += QLatin1String(", q") + QString::number(id) + QLatin1String(" told untold");
+        log(line);
         if (answer.query != 0) {
             const Asked &owner = m_asked.at(answer.query);
             if (owner.state != State::Sent && owner.state != State::GivenUp && owner.state != State::ToldWhole) {
@@ -854,9 +858,11 @@ private:
     // Windows no longer shown are no longer watched.
     void forgetUnwatched()
     {
-        for (const auto &asked : m_asked) {
-            if (!waitedFor(asked.second.state))
-                m_histories[asked.second.channel].unwatch(asked.first);
+        for (auto &channel : m_histories) {
+            for (QueryId id : channel.second.watched()) {
+                if (!waitedFor(m_asked.at(id).state))
+                    channel.second.unwatch(id);
+            }
         }
     }
 
