@@ -394,8 +394,26 @@ bool RecorderSearchSession::complete(const Channel &channel, const History &hist
     return index < history.cursor || has(history.filled, channel.queue[index].id);
 }
 
+bool RecorderSearchSession::identical(const History &one, const History &other)
+{
+    const auto sameWithheld = [](const std::vector<Withheld> &first, const std::vector<Withheld> &second) {
+        return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                          [](const Withheld &a, const Withheld &b) {
+                              return a == b && a.edge == b.edge && a.carrier == b.carrier;
+                          });
+    };
+    return one.cursor == other.cursor && one.begun == other.begun && one.begunAt == other.begunAt
+           && one.listedAll == other.listedAll && one.straysOwing == other.straysOwing && one.mayCut == other.mayCut
+           && one.listed == other.listed && one.surelyListed == other.surelyListed && one.strays == other.strays
+           && one.filled == other.filled && one.lacking == other.lacking && sameWithheld(one.withheld, other.withheld)
+           && sameWithheld(one.unsure, other.unsure) && sameWithheld(one.cutCopies, other.cutCopies);
+}
+
 void RecorderSearchSession::absorb(History &into, const History &other)
 {
+    // Most histories a piece leads to are alike: one absorbs its copy unchanged.
+    if (identical(into, other))
+        return;
     // One history that allows what either allowed: what either listed
     // may have been listed (a record owed is missed by neither).
     // A repeat only of what both listed.

@@ -363,6 +363,8 @@ private:
     void noteShown(Channel &channel, QueryId window, const RecordAttribute *records, int count, bool edgesAsOwn) const;
     // Withheld batches whose records the window showed since lack nothing.
     void forgetShownLacks(Channel &channel) const;
+    // Alike in every part, each withheld record down to its edge and carrier.
+    static bool identical(const History &one, const History &other);
     // One history that allows what either allowed.
     static void absorb(History &into, const History &other);
     void merge(Channel &channel, std::vector<History> histories);
