@@ -117,12 +117,24 @@ void RecorderSearchSession::stepsOf(const Channel &channel, const History &histo
                                     int count, bool strict, std::vector<Step> &steps) const
 {
     const bool end = count <= 0;
+    // Whether the recorder may have passed every query from the cursor up to
+    // this one without its end: one it may have dropped (a release it
+    // honoured) may lack the rest of its answer; any other passed with its
+    // whole answer. Once not, no later query can be the piece's.
+    bool passable = true;
     for (size_t j = history.cursor; j < channel.queue.size(); ++j) {
+        if (j > history.cursor)
+            passable = passable && (channel.queue[j - 1].released || owesNone(channel, history, j - 1, strict));
+        if (!passable)
+            break;
         const Query &query = channel.queue[j];
         // The recorder passes a query without its end where it dropped it
         // (a release) or lost its end: an answer not begun then listed
-        // nothing (pass() rules that out where a record was owed).
+        // nothing (owesNone() rules that out where a record was owed).
         if (!end && records && !allMeet(query.span, records, count))
+            continue;
+        // Its own end: its whole answer came.
+        if (end && !owesNone(channel, history, j, strict))
             continue;
         Step step;
         // A record listed again by an answer the recorder may have dropped is
@@ -140,8 +152,7 @@ void RecorderSearchSession::stepsOf(const Channel &channel, const History &histo
         step.span = query.span;
         step.kind = query.kind;
         if (end) {
-            if (!pass(channel, step.next, history.cursor, j + 1, true, strict))
-                continue;
+            pass(channel, step.next, history.cursor, j + 1, true);
             step.next.cursor = j + 1;
             step.next.begun = false;
             step.next.listed.clear();
@@ -149,8 +160,7 @@ void RecorderSearchSession::stepsOf(const Channel &channel, const History &histo
             step.next.listedAll = true;
         } else {
             if (j > history.cursor) {
-                if (!pass(channel, step.next, history.cursor, j, false, strict))
-                    continue;
+                pass(channel, step.next, history.cursor, j, false);
                 step.next.cursor = j;
                 step.next.begun = false;
                 step.next.listed.clear();
@@ -200,8 +210,34 @@ void RecorderSearchSession::stepsOf(const Channel &channel, const History &histo
     }
 }
 
-bool RecorderSearchSession::pass(const Channel &channel, History &history, size_t from, size_t to, bool ownEnd,
-                                 bool strict) const
+bool RecorderSearchSession::owesNone(const Channel &channel, const History &history, size_t index,
+                                     bool strict) const
+{
+    if (!strict)
+        return true;
+    const Query &query = channel.queue[index];
+    const bool begun = index == history.cursor && history.begun;
+    // Its whole answer holds the records of its kind known before it
+    // went out: one passed without a piece listed nothing, so none met
+    // its span. One begun listed those within its span as they were
+    // listed before (one over its edge may come cut to it).
+    for (const Known &known : channel.known) {
+        if (known.kind != query.kind || known.learnedAt > query.order)
+            continue;
+        if (!begun && query.span.meets(known.covers))
+            return false;
+        // A recorder that may cut records cuts one ending past the span's last second.
+        const bool listedAsItIs = known.asItIs && holds(query.span, known.covers)
+                                  && (!history.mayCut || known.end <= query.span.to);
+        if (begun && !query.marker && listedAsItIs && history.listedAll
+            && std::find(history.listed.begin(), history.listed.end(), known.hash) == history.listed.end())
+            return false;
+    }
+    return true;
+}
+
+void RecorderSearchSession::pass(const Channel &channel, History &history, size_t from, size_t to,
+                                 bool ownEnd) const
 {
     for (size_t k = from; k < to; ++k) {
         const Query &query = channel.queue[k];
@@ -212,22 +248,6 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
             if (shown(query) && !complete(channel, history, k) && !has(history.lacking, query.id))
                 history.lacking.push_back(query.id);
             continue;
-        }
-        // Its whole answer holds the records of its kind known before it
-        // went out: one passed without a piece listed nothing, so none met
-        // its span. One begun listed those within its span as they were
-        // listed before (one over its edge may come cut to it).
-        for (const Known &known : channel.known) {
-            if (!strict || known.kind != query.kind || known.learnedAt > query.order)
-                continue;
-            if (!begun && query.span.meets(known.covers))
-                return false;
-            // A recorder that may cut records cuts one ending past the span's last second.
-            const bool listedAsItIs = known.asItIs && holds(query.span, known.covers)
-                                      && (!history.mayCut || known.end <= query.span.to);
-            if (begun && !query.marker && listedAsItIs && history.listedAll
-                && std::find(history.listed.begin(), history.listed.end(), known.hash) == history.listed.end())
-                return false;
         }
 
         // Its whole answer, begun after they went out, held every record of
@@ -275,7 +295,6 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
         history.cutCopies.swap(copies);
         history.withheld.erase(cut, history.withheld.end());
     }
-    return true;
 }
 
 void RecorderSearchSession::give(const Channel &channel, Step &step, const RecordAttribute *records, int count) const

@@ -346,11 +346,14 @@ private:
 
     void stepsOf(const Channel &channel, const History &history, const RecordAttribute *records, int count,
                  bool strict, std::vector<Step> &steps) const;
+    // Whether the history may pass queue[index] with its whole answer: not
+    // where that answer did not list a record of its kind and span that was
+    // known before it went out (only `strict`ly).
+    bool owesNone(const Channel &channel, const History &history, size_t index, bool strict) const;
     // The recorder went past queue[from, to): the last with its own end when
-    // `ownEnd`, the others with a lost end or dropped by a release.
-    // False when that history is impossible: a query passed without listing
-    // a record of its kind and span that was known before it went out.
-    bool pass(const Channel &channel, History &history, size_t from, size_t to, bool ownEnd, bool strict) const;
+    // `ownEnd`, the others with a lost end or dropped by a release (each
+    // that is no release's with owesNone()).
+    void pass(const Channel &channel, History &history, size_t from, size_t to, bool ownEnd) const;
     void give(const Channel &channel, Step &step, const RecordAttribute *records, int count) const;
     static bool complete(const Channel &channel, const History &history, size_t index);
     static bool lacks(const History &history, QueryId window);

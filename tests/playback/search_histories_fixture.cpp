@@ -31,6 +31,8 @@ bool recordWithin(const RecordKey &record, const Span &span)
 
 void addAll(std::vector<RecordKey> &to, const std::vector<RecordKey> &records)
 {
+    if (records.empty())
+        return;
     std::vector<RecordKey> sorted = records;
     std::sort(sorted.begin(), sorted.end());
     std::vector<RecordKey> merged;
