@@ -36,6 +36,7 @@ void addAll(std::vector<RecordKey> &to, const std::vector<RecordKey> &records)
     std::vector<RecordKey> sorted = records;
     std::sort(sorted.begin(), sorted.end());
     std::vector<RecordKey> merged;
+    merged.reserve(to.size() + sorted.size());
     std::set_union(to.begin(), to.end(), sorted.begin(), sorted.end(), std::back_inserter(merged));
     to.swap(merged);
 }
@@ -97,12 +98,12 @@ void ChannelHistories::add(Gathered &into, History history)
         }
     }
     history.digest = digest;
-    const auto alike = into.byDigest.equal_range(digest);
-    for (auto entry = alike.first; entry != alike.second; ++entry) {
-        if (into.histories[entry->second] == history)
+    auto alike = std::lower_bound(into.byDigest.begin(), into.byDigest.end(), std::make_pair(digest, size_t(0)));
+    for (; alike != into.byDigest.end() && alike->first == digest; ++alike) {
+        if (into.histories[alike->second] == history)
             return;
     }
-    into.byDigest.emplace(digest, into.histories.size());
+    into.byDigest.insert(alike, {digest, into.histories.size()});
     into.histories.push_back(std::move(history));
 }
 
@@ -206,13 +207,15 @@ bool ChannelHistories::watches(QueryId id) const
     return std::any_of(m_watched.begin(), m_watched.end(), [id](const Query &query) { return query.id == id; });
 }
 
-std::vector<QueryId> ChannelHistories::watched() const
+void ChannelHistories::unwatchWhere(const std::function<bool(QueryId)> &gone)
 {
     std::vector<QueryId> ids;
-    ids.reserve(m_watched.size());
-    for (const Query &query : m_watched)
-        ids.push_back(query.id);
-    return ids;
+    for (const Query &query : m_watched) {
+        if (gone(query.id))
+            ids.push_back(query.id);
+    }
+    for (QueryId id : ids)
+        unwatch(id);
 }
 
 ChannelHistories::Verdict ChannelHistories::verdict(QueryId id) const

@@ -34,8 +34,8 @@
 #include "search_sequence_fixture.h"
 
 #include <set>
+#include <functional>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,7 +74,8 @@ public:
     bool isEmpty() const { return m_histories.empty(); }
     int size() const { return int(m_histories.size()); }
     bool watches(QueryId id) const;
-    std::vector<QueryId> watched() const;
+    // No window shows these any more.
+    void unwatchWhere(const std::function<bool(QueryId)> &gone);
     Verdict verdict(QueryId id) const;
     // The records every history gives the query.
     std::vector<RecordKey> certain(QueryId id) const;
@@ -160,7 +161,8 @@ private:
     struct Gathered
     {
         std::vector<History> histories;
-        std::unordered_multimap<size_t, size_t> byDigest;
+        // Digest and index into histories, in the order of digests.
+        std::vector<std::pair<size_t, size_t>> byDigest;
     };
     // Into the gathered histories, its digest taken.
     static void add(Gathered &into, History history);

@@ -672,7 +672,9 @@ private:
         }
         const Answer answer = m_rule.answer(piece.channel, records.data(), int(records.size()), m_nowMs);
         // "<end|batch of n> of q<id> ch<n> -> <q<id>|none>[ ended][ untold][, n kept][, q<id> ...]"
-        QString line = piece.end ? QStringLiteral("end") : QLatin1String("batch of ") + QString::number(piece.count);
+        QString line;
+        line.reserve(128);
+        line += piece.end ? QStringLiteral("end") : QLatin1String("batch of ") + QString::number(piece.count);
         line += QLatin1String(" of q") + QString::number(piece.query) + QLatin1String(" ch")
                 + QString::number(piece.channel) + QLatin1String(" -> ");
         line += answer.query ? QLatin1Char('q') + QString::number(answer.query) : QStringLiteral("none");
@@ -858,12 +860,8 @@ private:
     // Windows no longer shown are no longer watched.
     void forgetUnwatched()
     {
-        for (auto &channel : m_histories) {
-            for (QueryId id : channel.second.watched()) {
-                if (!waitedFor(m_asked.at(id).state))
-                    channel.second.unwatch(id);
-            }
-        }
+        for (auto &channel : m_histories)
+            channel.second.unwatchWhere([this](QueryId id) { return !waitedFor(m_asked.at(id).state); });
     }
 
     // What every shown window holds: recordings of its own query, each once.

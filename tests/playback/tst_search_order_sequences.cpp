@@ -17,9 +17,10 @@
 
 #include <QtTest>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <ctime>
-#include <vector>
 
 namespace {
 
@@ -112,7 +113,7 @@ public:
         if (!m_model.hasBinding(window))
             return held;
         // Every record once, on the first day it is listed under.
-        std::vector<const RecordAttribute *> seen; // sorted
+        QVarLengthArray<const RecordAttribute *, 256> seen; // sorted
         const QDate first = m_firstDays.value(window);
         const QDate last = first.addDays(10);
         for (QDate day = first; day <= last; day = day.addDays(1)) {
