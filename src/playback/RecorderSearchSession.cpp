@@ -391,20 +391,28 @@ void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
         noteShown(channel, window, copy.get(), count, true);
     }
     forgetShownLacks(channel);
-    if (channel.withheld.empty())
-        return;
-    // Records no history withholds any more are gone.
-    std::vector<quint64> held;
-    for (const History &history : channel.histories) {
-        for (const auto *part : {&history.withheld, &history.unsure, &history.cutCopies}) {
-            for (const Withheld &withheld : *part)
-                held.push_back(withheld.record);
+    // Records no history withholds any more are gone. Mostly every copy is
+    // still withheld somewhere: the search stops once each is found.
+    std::vector<quint64> copies;
+    copies.reserve(channel.withheld.size());
+    for (const auto &record : channel.withheld)
+        copies.push_back(record.first);
+    std::vector<bool> held(copies.size(), false);
+    size_t unfound = copies.size();
+    for (auto history = channel.histories.begin(); unfound > 0 && history != channel.histories.end(); ++history) {
+        for (const auto *part : {&history->withheld, &history->unsure, &history->cutCopies}) {
+            for (const Withheld &withheld : *part) {
+                const size_t at = size_t(std::lower_bound(copies.begin(), copies.end(), withheld.record) - copies.begin());
+                if (at < copies.size() && copies[at] == withheld.record && !held[at]) {
+                    held[at] = true;
+                    --unfound;
+                }
+            }
         }
     }
-    std::sort(held.begin(), held.end());
-    for (auto record = channel.withheld.begin(); record != channel.withheld.end();) {
-        record = std::binary_search(held.begin(), held.end(), record->first) ? std::next(record)
-                                                                             : channel.withheld.erase(record);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        if (!held[i])
+            channel.withheld.erase(copies[i]);
     }
 }
 

@@ -33,7 +33,6 @@
 
 #include "search_sequence_fixture.h"
 
-#include <set>
 #include <functional>
 #include <tuple>
 #include <utility>
