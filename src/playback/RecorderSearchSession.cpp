@@ -585,7 +585,10 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
             of.queue[k].timedOut = false;
         }
     }
-    std::vector<Step> steps;
+    // The list of the last piece, its room kept: a new one of that size
+    // each piece costs more than the steps themselves.
+    std::vector<Step> &steps = m_steps;
+    steps.clear();
     steps.reserve(of.histories.size() * (of.queue.size() + of.strays.size()));
     // Where no history allows the piece with every record it owes listed,
     // a record may have changed since (the recorder's own store): then

@@ -398,6 +398,8 @@ private:
     // The batch being read and its records' hashes.
     const RecordAttribute *m_batch = nullptr;
     std::vector<quint64> m_batchHashes;
+    // The ways the histories take the piece being read (see answer()).
+    std::vector<Step> m_steps;
     // Held queries, in the order they were asked.
     std::deque<Query> m_held;
 };
