@@ -112,19 +112,29 @@ RecorderSearchSession::QueryId RecorderSearchSession::ask(int channel, const Sea
     return query.id;
 }
 
-// Every way one history takes the piece.
-std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Channel &channel, const History &history,
-                                                                        const RecordAttribute *records,
-                                                                        int count, bool strict) const
+// Every way one history takes the piece, added to steps.
+void RecorderSearchSession::stepsOf(const Channel &channel, const History &history, const RecordAttribute *records,
+                                    int count, bool strict, std::vector<Step> &steps) const
 {
     const bool end = count <= 0;
-    std::vector<Step> steps;
+    // Whether the recorder may have passed every query from the cursor up to
+    // this one without its end: one it may have dropped (a release it
+    // honoured) may lack the rest of its answer; any other passed with its
+    // whole answer. Once not, no later query can be the piece's.
+    bool passable = true;
     for (size_t j = history.cursor; j < channel.queue.size(); ++j) {
+        if (j > history.cursor)
+            passable = passable && (channel.queue[j - 1].released || owesNone(channel, history, j - 1, strict));
+        if (!passable)
+            break;
         const Query &query = channel.queue[j];
         // The recorder passes a query without its end where it dropped it
         // (a release) or lost its end: an answer not begun then listed
-        // nothing (pass() rules that out where a record was owed).
+        // nothing (owesNone() rules that out where a record was owed).
         if (!end && records && !allMeet(query.span, records, count))
+            continue;
+        // Its own end: its whole answer came.
+        if (end && !owesNone(channel, history, j, strict))
             continue;
         Step step;
         // A record listed again by an answer the recorder may have dropped is
@@ -142,8 +152,7 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
         step.span = query.span;
         step.kind = query.kind;
         if (end) {
-            if (!pass(channel, step.next, history.cursor, j + 1, true, strict))
-                continue;
+            pass(channel, step.next, history.cursor, j + 1, true);
             step.next.cursor = j + 1;
             step.next.begun = false;
             step.next.listed.clear();
@@ -151,8 +160,7 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
             step.next.listedAll = true;
         } else {
             if (j > history.cursor) {
-                if (!pass(channel, step.next, history.cursor, j, false, strict))
-                    continue;
+                pass(channel, step.next, history.cursor, j, false);
                 step.next.cursor = j;
                 step.next.begun = false;
                 step.next.listed.clear();
@@ -200,11 +208,36 @@ std::vector<RecorderSearchSession::Step> RecorderSearchSession::stepsOf(const Ch
         }
         steps.push_back(std::move(step));
     }
-    return steps;
 }
 
-bool RecorderSearchSession::pass(const Channel &channel, History &history, size_t from, size_t to, bool ownEnd,
-                                 bool strict) const
+bool RecorderSearchSession::owesNone(const Channel &channel, const History &history, size_t index,
+                                     bool strict) const
+{
+    if (!strict)
+        return true;
+    const Query &query = channel.queue[index];
+    const bool begun = index == history.cursor && history.begun;
+    // Its whole answer holds the records of its kind known before it
+    // went out: one passed without a piece listed nothing, so none met
+    // its span. One begun listed those within its span as they were
+    // listed before (one over its edge may come cut to it).
+    for (const Known &known : channel.known) {
+        if (known.kind != query.kind || known.learnedAt > query.order)
+            continue;
+        if (!begun && query.span.meets(known.covers))
+            return false;
+        // A recorder that may cut records cuts one ending past the span's last second.
+        const bool listedAsItIs = known.asItIs && holds(query.span, known.covers)
+                                  && (!history.mayCut || known.end <= query.span.to);
+        if (begun && !query.marker && listedAsItIs && history.listedAll
+            && std::find(history.listed.begin(), history.listed.end(), known.hash) == history.listed.end())
+            return false;
+    }
+    return true;
+}
+
+void RecorderSearchSession::pass(const Channel &channel, History &history, size_t from, size_t to,
+                                 bool ownEnd) const
 {
     for (size_t k = from; k < to; ++k) {
         const Query &query = channel.queue[k];
@@ -215,22 +248,6 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
             if (shown(query) && !complete(channel, history, k) && !has(history.lacking, query.id))
                 history.lacking.push_back(query.id);
             continue;
-        }
-        // Its whole answer holds the records of its kind known before it
-        // went out: one passed without a piece listed nothing, so none met
-        // its span. One begun listed those within its span as they were
-        // listed before (one over its edge may come cut to it).
-        for (const Known &known : channel.known) {
-            if (!strict || known.kind != query.kind || known.learnedAt > query.order)
-                continue;
-            if (!begun && query.span.meets(known.covers))
-                return false;
-            // A recorder that may cut records cuts one ending past the span's last second.
-            const bool listedAsItIs = known.asItIs && holds(query.span, known.covers)
-                                      && (!history.mayCut || known.end <= query.span.to);
-            if (begun && !query.marker && listedAsItIs && history.listedAll
-                && std::find(history.listed.begin(), history.listed.end(), known.hash) == history.listed.end())
-                return false;
         }
 
         // Its whole answer, begun after they went out, held every record of
@@ -249,29 +266,35 @@ bool RecorderSearchSession::pass(const Channel &channel, History &history, size_
         // that answer's cut version, not the window's (a recorder that lists
         // records whole lists it again): so where records may be cut.
         const auto aheadOfIt = [&](const Withheld &withheld) {
+            if (withheld.carrier == 0 || withheld.carrier >= query.order || !has(holdsWhole, withheld.window))
+                return false;
             const int window = indexOf(channel, withheld.window);
-            return withheld.carrier != 0 && withheld.carrier < query.order && has(holdsWhole, withheld.window)
-                   && window >= 0 && channel.queue[size_t(window)].span.from == query.span.from
+            return window >= 0 && channel.queue[size_t(window)].span.from == query.span.from
                    && channel.queue[size_t(window)].span.to == query.span.to;
         };
         // Only where it would list it otherwise if it cut records: not one
         // within its own span.
+        if (!begun || !history.mayCut || !history.listedAll)
+            continue;
         const auto cutThere = [&](const Withheld &withheld) {
+            if (!withheld.edge
+                || std::find(history.listed.begin(), history.listed.end(), withheld.record) != history.listed.end()
+                || !aheadOfIt(withheld))
+                return false;
             const auto record = channel.withheld.find(withheld.record);
-            return aheadOfIt(withheld) && withheld.edge && begun && history.mayCut && history.listedAll
-                   && std::find(history.listed.begin(), history.listed.end(), withheld.record) == history.listed.end()
-                   && record != channel.withheld.end() && !within(query.span, record->second);
+            return record != channel.withheld.end() && !within(query.span, record->second);
         };
         // Only while the recorder may cut: kept aside, not forgotten.
         const auto cut = std::stable_partition(history.withheld.begin(), history.withheld.end(),
                                                [&](const Withheld &withheld) { return !cutThere(withheld); });
+        if (cut == history.withheld.end())
+            continue;
         std::vector<Withheld> copies;
         std::set_union(history.cutCopies.begin(), history.cutCopies.end(), cut, history.withheld.end(),
                        std::back_inserter(copies));
         history.cutCopies.swap(copies);
         history.withheld.erase(cut, history.withheld.end());
     }
-    return true;
 }
 
 void RecorderSearchSession::give(const Channel &channel, Step &step, const RecordAttribute *records, int count) const
@@ -339,40 +362,58 @@ void RecorderSearchSession::forgetShownLacks(Channel &channel) const
 
 void RecorderSearchSession::showAgreed(Channel &channel, Answer *answer)
 {
-    // Each window's records every history gives it as its own answer lists them.
-    std::map<QueryId, std::vector<quint64>> agreed;
-    for (const Withheld &candidate : channel.histories.front().withheld) {
-        const auto gives = [&](const History &history) {
-            const auto found = std::lower_bound(history.withheld.begin(), history.withheld.end(), candidate);
-            return found != history.withheld.end() && *found == candidate && (!found->edge || channel.listsWhole);
-        };
-        const bool everywhere = std::all_of(channel.histories.begin(), channel.histories.end(), gives);
-        std::vector<quint64> &records = agreed[candidate.window];
-        if (everywhere && std::find(records.begin(), records.end(), candidate.record) == records.end())
-            records.push_back(candidate.record);
-    }
-    for (const auto &window : agreed) {
-        if (window.second.empty())
+    // Each window's records every history gives it as its own answer lists
+    // them. The first history's withheld are sorted by window, then record:
+    // each window's run of them, each record once.
+    const std::vector<Withheld> &candidates = channel.histories.front().withheld;
+    std::vector<quint64> records;
+    for (auto first = candidates.begin(); first != candidates.end();) {
+        const QueryId window = first->window;
+        records.clear();
+        for (; first != candidates.end() && first->window == window; ++first) {
+            const Withheld &candidate = *first;
+            const auto gives = [&](const History &history) {
+                const auto found = std::lower_bound(history.withheld.begin(), history.withheld.end(), candidate);
+                return found != history.withheld.end() && *found == candidate && (!found->edge || channel.listsWhole);
+            };
+            if (std::all_of(channel.histories.begin(), channel.histories.end(), gives)
+                && std::find(records.begin(), records.end(), candidate.record) == records.end())
+                records.push_back(candidate.record);
+        }
+        if (records.empty())
             continue;
-        std::shared_ptr<RecordAttribute> copy(new RecordAttribute[window.second.size()],
+        std::shared_ptr<RecordAttribute> copy(new RecordAttribute[records.size()],
                                               std::default_delete<RecordAttribute[]>());
-        for (size_t i = 0; i < window.second.size(); ++i)
-            copy.get()[i] = channel.withheld.at(window.second[i]);
-        const int count = int(window.second.size());
-        answer->late.append({window.first, copy, count, true});
-        noteShown(channel, window.first, copy.get(), count, true);
+        for (size_t i = 0; i < records.size(); ++i)
+            copy.get()[i] = channel.withheld.at(records[i]);
+        const int count = int(records.size());
+        answer->late.append({window, copy, count, true});
+        noteShown(channel, window, copy.get(), count, true);
     }
     forgetShownLacks(channel);
-    // Records no history withholds any more are gone.
-    std::set<quint64> held;
-    for (const History &history : channel.histories) {
-        for (const auto *part : {&history.withheld, &history.unsure, &history.cutCopies}) {
-            for (const Withheld &withheld : *part)
-                held.insert(withheld.record);
+    // Records no history withholds any more are gone. Mostly every copy is
+    // still withheld somewhere: the search stops once each is found.
+    std::vector<quint64> copies;
+    copies.reserve(channel.withheld.size());
+    for (const auto &record : channel.withheld)
+        copies.push_back(record.first);
+    std::vector<bool> held(copies.size(), false);
+    size_t unfound = copies.size();
+    for (auto history = channel.histories.begin(); unfound > 0 && history != channel.histories.end(); ++history) {
+        for (const auto *part : {&history->withheld, &history->unsure, &history->cutCopies}) {
+            for (const Withheld &withheld : *part) {
+                const size_t at = size_t(std::lower_bound(copies.begin(), copies.end(), withheld.record) - copies.begin());
+                if (at < copies.size() && copies[at] == withheld.record && !held[at]) {
+                    held[at] = true;
+                    --unfound;
+                }
+            }
         }
     }
-    for (auto record = channel.withheld.begin(); record != channel.withheld.end();)
-        record = held.count(record->first) > 0 ? std::next(record) : channel.withheld.erase(record);
+    for (size_t i = 0; i < copies.size(); ++i) {
+        if (!held[i])
+            channel.withheld.erase(copies[i]);
+    }
 }
 
 bool RecorderSearchSession::complete(const Channel &channel, const History &history, size_t index)
@@ -380,8 +421,26 @@ bool RecorderSearchSession::complete(const Channel &channel, const History &hist
     return index < history.cursor || has(history.filled, channel.queue[index].id);
 }
 
+bool RecorderSearchSession::identical(const History &one, const History &other)
+{
+    const auto sameWithheld = [](const std::vector<Withheld> &first, const std::vector<Withheld> &second) {
+        return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                          [](const Withheld &a, const Withheld &b) {
+                              return a == b && a.edge == b.edge && a.carrier == b.carrier;
+                          });
+    };
+    return one.cursor == other.cursor && one.begun == other.begun && one.begunAt == other.begunAt
+           && one.listedAll == other.listedAll && one.straysOwing == other.straysOwing && one.mayCut == other.mayCut
+           && one.listed == other.listed && one.surelyListed == other.surelyListed && one.strays == other.strays
+           && one.filled == other.filled && one.lacking == other.lacking && sameWithheld(one.withheld, other.withheld)
+           && sameWithheld(one.unsure, other.unsure) && sameWithheld(one.cutCopies, other.cutCopies);
+}
+
 void RecorderSearchSession::absorb(History &into, const History &other)
 {
+    // Most histories a piece leads to are alike: one absorbs its copy unchanged.
+    if (identical(into, other))
+        return;
     // One history that allows what either allowed: what either listed
     // may have been listed (a record owed is missed by neither).
     // A repeat only of what both listed.
@@ -470,6 +529,7 @@ void RecorderSearchSession::merge(Channel &channel, std::vector<History> histori
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t one, size_t other) { return key(from[one]) < key(from[other]); });
         std::vector<History> into;
+        into.reserve(from.size());
         for (size_t i : order) {
             if (!into.empty() && key(into.back()) == key(from[i]))
                 absorb(into.back(), from[i]);
@@ -525,15 +585,17 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
             of.queue[k].timedOut = false;
         }
     }
-    std::vector<Step> steps;
+    // The list of the last piece, its room kept: a new one of that size
+    // each piece costs more than the steps themselves.
+    std::vector<Step> &steps = m_steps;
+    steps.clear();
+    steps.reserve(of.histories.size() * (of.queue.size() + of.strays.size()));
     // Where no history allows the piece with every record it owes listed,
     // a record may have changed since (the recorder's own store): then
     // without that.
     for (bool strict : {true, false}) {
-        for (const History &history : of.histories) {
-            std::vector<Step> more = stepsOf(of, history, records, count, strict);
-            std::move(more.begin(), more.end(), std::back_inserter(steps));
-        }
+        for (const History &history : of.histories)
+            stepsOf(of, history, records, count, strict, steps);
         if (!steps.empty())
             break;
     }
@@ -608,6 +670,7 @@ RecorderSearchSession::Answer RecorderSearchSession::answer(int channel, const R
         }
     }
     std::vector<History> next;
+    next.reserve(steps.size());
     for (Step &step : steps)
         next.push_back(std::move(step.next));
     merge(of, std::move(next));

@@ -344,13 +344,16 @@ private:
     quint64 hashIn(const RecordAttribute &record) const;
     static bool has(const std::vector<QueryId> &ids, QueryId id);
 
-    std::vector<Step> stepsOf(const Channel &channel, const History &history, const RecordAttribute *records,
-                              int count, bool strict) const;
+    void stepsOf(const Channel &channel, const History &history, const RecordAttribute *records, int count,
+                 bool strict, std::vector<Step> &steps) const;
+    // Whether the history may pass queue[index] with its whole answer: not
+    // where that answer did not list a record of its kind and span that was
+    // known before it went out (only `strict`ly).
+    bool owesNone(const Channel &channel, const History &history, size_t index, bool strict) const;
     // The recorder went past queue[from, to): the last with its own end when
-    // `ownEnd`, the others with a lost end or dropped by a release.
-    // False when that history is impossible: a query passed without listing
-    // a record of its kind and span that was known before it went out.
-    bool pass(const Channel &channel, History &history, size_t from, size_t to, bool ownEnd, bool strict) const;
+    // `ownEnd`, the others with a lost end or dropped by a release (each
+    // that is no release's with owesNone()).
+    void pass(const Channel &channel, History &history, size_t from, size_t to, bool ownEnd) const;
     void give(const Channel &channel, Step &step, const RecordAttribute *records, int count) const;
     static bool complete(const Channel &channel, const History &history, size_t index);
     static bool lacks(const History &history, QueryId window);
@@ -363,6 +366,8 @@ private:
     void noteShown(Channel &channel, QueryId window, const RecordAttribute *records, int count, bool edgesAsOwn) const;
     // Withheld batches whose records the window showed since lack nothing.
     void forgetShownLacks(Channel &channel) const;
+    // Alike in every part, each withheld record down to its edge and carrier.
+    static bool identical(const History &one, const History &other);
     // One history that allows what either allowed.
     static void absorb(History &into, const History &other);
     void merge(Channel &channel, std::vector<History> histories);
@@ -393,6 +398,8 @@ private:
     // The batch being read and its records' hashes.
     const RecordAttribute *m_batch = nullptr;
     std::vector<quint64> m_batchHashes;
+    // The ways the histories take the piece being read (see answer()).
+    std::vector<Step> m_steps;
     // Held queries, in the order they were asked.
     std::deque<Query> m_held;
 };

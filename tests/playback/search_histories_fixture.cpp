@@ -31,9 +31,12 @@ bool recordWithin(const RecordKey &record, const Span &span)
 
 void addAll(std::vector<RecordKey> &to, const std::vector<RecordKey> &records)
 {
+    if (records.empty())
+        return;
     std::vector<RecordKey> sorted = records;
     std::sort(sorted.begin(), sorted.end());
     std::vector<RecordKey> merged;
+    merged.reserve(to.size() + sorted.size());
     std::set_union(to.begin(), to.end(), sorted.begin(), sorted.end(), std::back_inserter(merged));
     to.swap(merged);
 }
@@ -72,7 +75,14 @@ const ChannelHistories::View *ChannelHistories::History::view(QueryId id) const
     return nullptr;
 }
 
-void ChannelHistories::add(std::set<History> &into, History history)
+std::vector<ChannelHistories::History> ChannelHistories::ordered(Gathered &&gathered)
+{
+    std::vector<History> histories = std::move(gathered.histories);
+    std::sort(histories.begin(), histories.end());
+    return histories;
+}
+
+void ChannelHistories::add(Gathered &into, History history)
 {
     size_t digest = qHash(history.cuts) ^ (qHash(quint64(history.cursor)) << 1);
     const auto mix = [&digest](quint64 value) { digest = digest * 1000003u ^ qHash(value); };
@@ -88,7 +98,13 @@ void ChannelHistories::add(std::set<History> &into, History history)
         }
     }
     history.digest = digest;
-    into.insert(std::move(history));
+    auto alike = std::lower_bound(into.byDigest.begin(), into.byDigest.end(), std::make_pair(digest, size_t(0)));
+    for (; alike != into.byDigest.end() && alike->first == digest; ++alike) {
+        if (into.histories[alike->second] == history)
+            return;
+    }
+    into.byDigest.insert(alike, {digest, into.histories.size()});
+    into.histories.push_back(std::move(history));
 }
 
 void ChannelHistories::sent(QueryId id, const Span &span, int kind, bool watched, bool marker)
@@ -97,12 +113,12 @@ void ChannelHistories::sent(QueryId id, const Span &span, int kind, bool watched
     if (!watched)
         return;
     m_watched.push_back(m_live.back());
-    std::set<History> next;
-    for (History history : m_histories) {
+    Gathered next;
+    for (History &history : m_histories) {
         history.views.emplace_back(id, View());
         add(next, std::move(history));
     }
-    m_histories.swap(next);
+    m_histories = ordered(std::move(next));
 }
 
 void ChannelHistories::unwatch(QueryId id)
@@ -111,14 +127,14 @@ void ChannelHistories::unwatch(QueryId id)
         return;
     m_watched.erase(std::remove_if(m_watched.begin(), m_watched.end(), [id](const Query &query) { return query.id == id; }),
                     m_watched.end());
-    std::set<History> next;
-    for (History history : m_histories) {
+    Gathered next;
+    for (History &history : m_histories) {
         history.views.erase(std::remove_if(history.views.begin(), history.views.end(),
                                            [id](const auto &entry) { return entry.first == id; }),
                             history.views.end());
         add(next, std::move(history));
     }
-    m_histories.swap(next);
+    m_histories = ordered(std::move(next));
 }
 
 void ChannelHistories::released()
@@ -129,21 +145,21 @@ void ChannelHistories::released()
 
 void ChannelHistories::connectionEnded()
 {
-    std::set<History> next;
-    for (History history : m_histories) {
+    Gathered next;
+    for (History &history : m_histories) {
         for (size_t at = 0; at < m_live.size(); ++at)
             history.owes.push_back(at >= history.cursor);
         history.cursor = 0;
         add(next, std::move(history));
     }
-    m_histories.swap(next);
+    m_histories = ordered(std::move(next));
     m_strays.insert(m_strays.end(), m_live.begin(), m_live.end());
     m_live.clear();
 }
 
 void ChannelHistories::received(const std::vector<RecordKey> &records, bool end)
 {
-    std::set<History> next;
+    Gathered next;
     for (const History &history : m_histories) {
         // The query at the cursor, or a later one: those between were passed
         // unseen (an end lost, or a release honoured).
@@ -182,13 +198,24 @@ void ChannelHistories::received(const std::vector<RecordKey> &records, bool end)
             add(next, std::move(after));
         }
     }
-    m_histories.swap(next);
+    m_histories = ordered(std::move(next));
     bound();
 }
 
 bool ChannelHistories::watches(QueryId id) const
 {
     return std::any_of(m_watched.begin(), m_watched.end(), [id](const Query &query) { return query.id == id; });
+}
+
+void ChannelHistories::unwatchWhere(const std::function<bool(QueryId)> &gone)
+{
+    std::vector<QueryId> ids;
+    for (const Query &query : m_watched) {
+        if (gone(query.id))
+            ids.push_back(query.id);
+    }
+    for (QueryId id : ids)
+        unwatch(id);
 }
 
 ChannelHistories::Verdict ChannelHistories::verdict(QueryId id) const
@@ -347,9 +374,10 @@ void ChannelHistories::bound()
             into.unsure = true;
         }
     }
-    m_histories.clear();
+    Gathered kept;
     for (auto &entry : merged)
-        add(m_histories, entry.second);
+        add(kept, std::move(entry.second));
+    m_histories = ordered(std::move(kept));
     if (m_histories.size() <= kHistoriesKept)
         return;
     // Still too many (ends that any of several strays may have owed): one
@@ -378,9 +406,10 @@ void ChannelHistories::bound()
             view.unsure = true;
         }
     }
-    m_histories.clear();
+    Gathered fewer;
     for (auto &entry : byCursor)
-        add(m_histories, entry.second);
+        add(fewer, std::move(entry.second));
+    m_histories = ordered(std::move(fewer));
 }
 
 } // namespace SearchSequences

@@ -33,7 +33,7 @@
 
 #include "search_sequence_fixture.h"
 
-#include <set>
+#include <functional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -73,6 +73,8 @@ public:
     bool isEmpty() const { return m_histories.empty(); }
     int size() const { return int(m_histories.size()); }
     bool watches(QueryId id) const;
+    // No window shows these any more.
+    void unwatchWhere(const std::function<bool(QueryId)> &gone);
     Verdict verdict(QueryId id) const;
     // The records every history gives the query.
     std::vector<RecordKey> certain(QueryId id) const;
@@ -136,6 +138,11 @@ private:
             return std::tie(digest, cuts, cursor, owes, views)
                    < std::tie(other.digest, other.cuts, other.cursor, other.owes, other.views);
         }
+        bool operator==(const History &other) const
+        {
+            return digest == other.digest && cuts == other.cuts && cursor == other.cursor && owes == other.owes
+                   && views == other.views;
+        }
         View *view(QueryId id);
         const View *view(QueryId id) const;
     };
@@ -148,14 +155,25 @@ private:
     // A batch the query's answer may list: cut, every record within its span.
     static bool mayList(const History &history, const std::vector<RecordKey> &records, const Span &span);
     size_t leastCursor() const;
-    // Into a set of histories, its digest taken.
-    static void add(std::set<History> &into, History history);
+    // Histories gathered once each: alike ones are found by their digest
+    // and compared whole.
+    struct Gathered
+    {
+        std::vector<History> histories;
+        // Digest and index into histories, in the order of digests.
+        std::vector<std::pair<size_t, size_t>> byDigest;
+    };
+    // Into the gathered histories, its digest taken.
+    static void add(Gathered &into, History history);
+    // The gathered histories in their order (as a set would hold them).
+    static std::vector<History> ordered(Gathered &&gathered);
     void bound();
 
     std::vector<Query> m_live;
     std::vector<Query> m_strays;
     std::vector<Query> m_watched;
-    std::set<History> m_histories;
+    // Each once, in their order.
+    std::vector<History> m_histories;
 };
 
 } // namespace SearchSequences

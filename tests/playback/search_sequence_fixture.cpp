@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -320,13 +321,13 @@ public:
         if (m_failure.isEmpty())
             finish();
         Outcome outcome;
-        outcome.steps = m_log.size();
+        outcome.steps = int(m_log.size());
         outcome.passed = m_failure.isEmpty();
         if (!outcome.passed) {
             outcome.report = QStringLiteral("seed %1, recorder %2: %3\nsteps:\n  %4")
                                  .arg(m_seed)
                                  .arg(recorderName(m_kind, m_channelOrder, m_change), m_failure,
-                                      m_log.join(QStringLiteral("\n  ")));
+                                      writtenLog().join(QStringLiteral("\n  ")));
         }
         return outcome;
     }
@@ -335,7 +336,20 @@ private:
     quint64 pick(quint64 low, quint64 high) { return std::uniform_int_distribution<quint64>(low, high)(m_random); }
     bool chance(int percent) { return pick(1, 100) <= quint64(percent); }
 
-    void log(const QString &line) { m_log.append(QStringLiteral("t=%1 %2").arg(m_nowMs).arg(line)); }
+    void log(const QString &line)
+    {
+        m_log.push_back({m_nowMs, [line] { return line; }});
+    }
+    // A line written for every step but read only when a rule breaks: put
+    // together then.
+    void logLater(std::function<QString()> line) { m_log.push_back({m_nowMs, std::move(line)}); }
+    QStringList writtenLog() const
+    {
+        QStringList lines;
+        for (const auto &line : m_log)
+            lines.append(QStringLiteral("t=%1 %2").arg(line.first).arg(line.second()));
+        return lines;
+    }
     void fail(const QString &why)
     {
         if (m_failure.isEmpty())
@@ -669,14 +683,15 @@ private:
             return;
         }
         const Answer answer = m_rule.answer(piece.channel, records.data(), int(records.size()), m_nowMs);
-        QString whole;
-        for (QueryId id : answer.alsoFilled)
-            whole += QStringLiteral(", q%1 kept some").arg(id);
-        for (QueryId id : answer.alsoWhole)
-            whole += QStringLiteral(", q%1 told whole").arg(id);
-        for (QueryId id : answer.alsoUntold)
-            whole += QStringLiteral(", q%1 told untold").arg(id);
-        log(QStringLiteral("%1 of q%2 ch%3 -> %4%5%6%7%8")
+        logLater([piece, answer] {
+            QString whole;
+            for (QueryId id : answer.alsoFilled)
+                whole += QStringLiteral(", q%1 kept some").arg(id);
+            for (QueryId id : answer.alsoWhole)
+                whole += QStringLiteral(", q%1 told whole").arg(id);
+            for (QueryId id : answer.alsoUntold)
+                whole += QStringLiteral(", q%1 told untold").arg(id);
+            return QStringLiteral("%1 of q%2 ch%3 -> %4%5%6%7%8")
                 .arg(piece.end ? QStringLiteral("end") : QStringLiteral("batch of %1").arg(piece.count))
                 .arg(piece.query)
                 .arg(piece.channel)
@@ -684,7 +699,8 @@ private:
                 .arg(answer.ended ? " ended" : "")
                 .arg(answer.untold ? " untold" : "")
                 .arg(answer.kept > 0 ? QStringLiteral(", %1 kept").arg(answer.kept) : QString())
-                .arg(whole));
+                .arg(whole);
+        });
         if (answer.query != 0) {
             const Asked &owner = m_asked.at(answer.query);
             if (owner.state != State::Sent && owner.state != State::GivenUp && owner.state != State::ToldWhole) {
@@ -854,10 +870,8 @@ private:
     // Windows no longer shown are no longer watched.
     void forgetUnwatched()
     {
-        for (const auto &asked : m_asked) {
-            if (!waitedFor(asked.second.state))
-                m_histories[asked.second.channel].unwatch(asked.first);
-        }
+        for (auto &channel : m_histories)
+            channel.second.unwatchWhere([this](QueryId id) { return !waitedFor(m_asked.at(id).state); });
     }
 
     // What every shown window holds: recordings of its own query, each once.
@@ -1079,7 +1093,8 @@ private:
     std::map<int, std::set<RecordKey>> m_heardRecords;
     // Words of the step being posted, judged once its markers went out.
     std::vector<std::pair<QueryId, bool>> m_words;
-    QStringList m_log;
+    // Each step's time and line.
+    std::vector<std::pair<qint64, std::function<QString()>>> m_log;
     QString m_failure;
 };
 

@@ -17,6 +17,9 @@
 
 #include <QtTest>
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -44,7 +47,8 @@ public:
         binding.recordClass = kind;
         binding.beginTime = QDateTime::fromSecsSinceEpoch(span.from);
         binding.endTime = QDateTime::fromSecsSinceEpoch(span.to);
-        m_spans.insert(binding.wndIndex, span);
+        // Three days before its first local day, where windowRecords() starts looking.
+        m_firstDays.insert(binding.wndIndex, QDateTime::fromSecsSinceEpoch(span.from).date().addDays(-3));
         *posts = convert(m_model.addQuery(binding));
         return QueryId(binding.wndIndex);
     }
@@ -109,12 +113,14 @@ public:
         if (!m_model.hasBinding(window))
             return held;
         // Every record once, on the first day it is listed under.
-        QSet<const RecordAttribute *> seen;
-        const QDate first = QDateTime::fromSecsSinceEpoch(m_spans.value(window).from).date().addDays(-3);
-        for (QDate day = first; day <= first.addDays(10); day = day.addDays(1)) {
+        QVarLengthArray<const RecordAttribute *, 256> seen; // sorted
+        const QDate first = m_firstDays.value(window);
+        const QDate last = first.addDays(10);
+        for (QDate day = first; day <= last; day = day.addDays(1)) {
             for (const RecordAttribute *record : m_model.recordsOfDay(window, day)) {
-                if (!seen.contains(record)) {
-                    seen.insert(record);
+                const auto at = std::lower_bound(seen.begin(), seen.end(), record);
+                if (at == seen.end() || *at != record) {
+                    seen.insert(at, record);
                     held.append(record);
                 }
             }
@@ -154,7 +160,7 @@ private:
     int m_connection = 1;
     // The queries the page adds are numbered apart from its windows.
     QueryId m_markers = 1000000;
-    QHash<int, Span> m_spans;
+    QHash<int, QDate> m_firstDays;
 };
 
 constexpr int kSequences = 1600;
