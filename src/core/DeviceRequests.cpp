@@ -45,8 +45,7 @@ void DeviceRequests::takeOverEndedClients()
     m_switchedOn.renewLease();
     // Liveness from openings first: an opening past its time is shut whoever
     // opened it; the lease takes over what an ended client still owes.
-    const bool overdue = m_switchedOn.takeOverOverdue();
-    if (!m_switchedOn.takeOverEnded() && !overdue)
+    if (!m_switchedOn.takeOverLeftOn())
         return;
     // Not only at the next login: a door a killed client left open on a
     // steady link would stay open.

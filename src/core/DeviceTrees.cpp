@@ -113,15 +113,41 @@ void DeviceTrees::loadIconsWhereShown()
         icon(ChannelIcon);
 }
 
+namespace {
+
+// Decoded once a process, not at every bridge (one a login): the pictures are
+// the same. Let go with the application, as pixmaps belong to it.
+QVector<QIcon> *decodedIcons = nullptr;
+
+void dropDecodedIcons()
+{
+    delete decodedIcons;
+    decodedIcons = nullptr;
+}
+
+} // namespace
+
 const QIcon &DeviceTrees::icon(Icon which)
 {
     // Loaded on first use: the bridge also lives in programs without a GUI.
     if (!m_iconsLoaded) {
         m_iconsLoaded = true;
+        if (decodedIcons) {
+            m_icons = *decodedIcons;
+            return m_icons[which];
+        }
         const Icon order[] = {ChannelOfflineIcon, ChannelIcon,  PlayingIcon,   TalkingIcon, GroupIcon,
                               EmptyGroupIcon,     RecorderIcon, RecordingIcon, CameraIcon};
-        for (int i = 0; i < 9; ++i)
+        bool whole = true;
+        for (int i = 0; i < 9; ++i) {
             m_icons[order[i]].addFile(QString::fromLatin1(IconFiles[i]), QSize(), QIcon::Normal, QIcon::Off);
+            whole = whole && !m_icons[order[i]].isNull();
+        }
+        // Kept only when every picture was found (the resources may come later).
+        if (whole) {
+            decodedIcons = new QVector<QIcon>(m_icons);
+            qAddPostRoutine(dropDecodedIcons);
+        }
     }
     return m_icons[which];
 }

@@ -478,29 +478,34 @@ bool SwitchedOnOutputs::takeOverOverdue()
     if (m_fileName.isEmpty())
         return false;
     bool taken = false;
-    transact([&](QList<Entry> &others) {
-        const qint64 now = m_now();
-        for (auto it = others.begin(); it != others.end();) {
-            const QString key = openingKey(*it);
-            if (!it->on || endOfOpening(*it) > now || m_overdueTaken.contains(key)) {
-                ++it;
-                continue;
-            }
-            // Once per opening: its client, should it run on, may write it again.
-            m_overdueTaken.insert(key);
-            const bool known = contains(it->deviceId, it->output);
-            Own &own = m_outputs[it->deviceId][it->output];
-            if (!known || own.state != On) {
-                own.state = Owed;
-                own.takenOver = true;
-                own.opened = it->opened;
-            }
-            if (own.serial.isEmpty())
-                own.serial = it->serial;
-            it = others.erase(it);
-            taken = true;
+    transact([&](QList<Entry> &others) { taken = takeOverdue(&others); });
+    return taken;
+}
+
+bool SwitchedOnOutputs::takeOverdue(QList<Entry> *others)
+{
+    const qint64 now = m_now();
+    bool taken = false;
+    for (auto it = others->begin(); it != others->end();) {
+        const QString key = openingKey(*it);
+        if (!it->on || endOfOpening(*it) > now || m_overdueTaken.contains(key)) {
+            ++it;
+            continue;
         }
-    });
+        // Once per opening: its client, should it run on, may write it again.
+        m_overdueTaken.insert(key);
+        const bool known = contains(it->deviceId, it->output);
+        Own &own = m_outputs[it->deviceId][it->output];
+        if (!known || own.state != On) {
+            own.state = Owed;
+            own.takenOver = true;
+            own.opened = it->opened;
+        }
+        if (own.serial.isEmpty())
+            own.serial = it->serial;
+        it = others->erase(it);
+        taken = true;
+    }
     return taken;
 }
 
@@ -513,6 +518,27 @@ bool SwitchedOnOutputs::takeOverEnded()
     if (adopted)
         removeEndedMarks();
     return adopted;
+}
+
+bool SwitchedOnOutputs::takeOverLeftOn()
+{
+    if (m_fileName.isEmpty())
+        return false;
+    bool taken = false;
+    bool adopted = false;
+    // One transaction where there were two: the record's lock is taken (and
+    // synced) once a round.
+    transact([&](QList<Entry> &others) {
+        taken = takeOverdue(&others);
+        // What was taken is this client's now: no longer another's opening
+        // seen, as a read after the write would find.
+        if (taken)
+            noteOpenings(others);
+        adopted = adoptEnded(&others, QString());
+    });
+    if (adopted)
+        removeEndedMarks();
+    return taken || adopted;
 }
 
 void SwitchedOnOutputs::connectionsEnded(const QString &deviceId, int endsBelow)

@@ -144,6 +144,9 @@ public:
     // Takes over the entries of every client whose lease ran out; true when
     // any was (the file is read under the lock, written only when it changed).
     bool takeOverEnded();
+    // takeOverOverdue and takeOverEnded in one transaction of the record
+    // (what a lease round does): true when anything was taken over.
+    bool takeOverLeftOn();
     // Connections below this number ended: their offs are owed.
     void connectionsEnded(const QString &deviceId, int endsBelow);
 
@@ -191,6 +194,8 @@ private:
         // Its off waited once for openings the record could not tell.
         bool waitedUnread = false;
     };
+    // takeOverOverdue's decision on the other clients' entries read.
+    bool takeOverdue(QList<Entry> *others);
     // Removes the marks of clients that ended, their entries taken over.
     void removeEndedMarks();
 

@@ -24,8 +24,15 @@ namespace DoorClients {
 
 QList<Heard> heardSwitches(const QString &deviceId, int output)
 {
-    QByteArray text(1 << 22, '\0');
-    VellixSim_outputHistory(text.data(), text.size());
+    // Sized to what the history holds (it may grow between the two calls).
+    QByteArray text;
+    for (int size = VellixSim_outputHistory(nullptr, 0);;) {
+        text = QByteArray(size + 1, '\0');
+        const int whole = VellixSim_outputHistory(text.data(), text.size());
+        if (whole <= size)
+            break;
+        size = whole;
+    }
     QList<Heard> heard;
     for (const QJsonValue &value : QJsonDocument::fromJson(text.constData()).array()) {
         const QJsonObject entry = value.toObject();

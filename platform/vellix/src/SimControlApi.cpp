@@ -88,7 +88,7 @@ VELLIX_SIM_API int VellixSim_advance(int64_t milliseconds)
 
 VELLIX_SIM_API int64_t VellixSim_now(void)
 {
-    return runtime()->withCore([](SimCore &core) { return core.nowMs(); });
+    return runtime()->readCore([](SimCore &core) { return core.nowMs(); });
 }
 
 VELLIX_SIM_API void VellixSim_setTime(int64_t secondsSince1970)
@@ -297,7 +297,7 @@ VELLIX_SIM_API void VellixSim_setNextMatch(int count, const int *personIds, cons
 VELLIX_SIM_API int VellixSim_windowInfo(int window, VellixSimWindowInfo *out)
 {
     VellixSimWindowInfo info;
-    const bool shows = runtime()->withCore([&](SimCore &core) { return core.windowInfo(window, &info); });
+    const bool shows = runtime()->readCore([&](SimCore &core) { return core.windowInfo(window, &info); });
     if (out)
         *out = info;
     return shows ? 1 : 0;
@@ -306,7 +306,7 @@ VELLIX_SIM_API int VellixSim_windowInfo(int window, VellixSimWindowInfo *out)
 VELLIX_SIM_API int VellixSim_windowPicture(int window, int width, int height, uint32_t *pixels)
 {
     SimPatternSpec spec;
-    const bool shows = runtime()->withCore([&](SimCore &core) { return core.windowPattern(window, &spec); });
+    const bool shows = runtime()->readCore([&](SimCore &core) { return core.windowPattern(window, &spec); });
     if (!shows || width <= 0 || height <= 0 || !pixels)
         return shows ? 1 : 0;
     const QImage picture = SimPatternPainter::frame(spec, QSize(width, height), SimPatternPainter::movingClock(spec, 0))
@@ -323,7 +323,7 @@ VELLIX_SIM_API uint32_t VellixSim_channelColour(int channel)
 
 VELLIX_SIM_API int VellixSim_requestLog(char *buffer, int size)
 {
-    const QStringList lines = runtime()->withCore([](SimCore &core) { return core.requestLog(); });
+    const QStringList lines = runtime()->readCore([](SimCore &core) { return core.requestLog(); });
     QByteArray text;
     for (const QString &line : lines)
         text += line.toUtf8() + '\n';
@@ -337,7 +337,7 @@ VELLIX_SIM_API void VellixSim_clearLog(void)
 
 VELLIX_SIM_API int VellixSim_outputHistory(char *buffer, int size)
 {
-    return writeJson(runtime()->withCore([](SimCore &core) { return core.outputs().history(); }), buffer, size);
+    return writeJson(runtime()->readCore([](SimCore &core) { return core.outputs().history(); }), buffer, size);
 }
 
 VELLIX_SIM_API void VellixSim_shareOutputLog(const char *path)
@@ -355,7 +355,7 @@ VELLIX_SIM_API int VellixSim_decoderWindow(const char *decoderId, int window, vo
 {
     const QByteArray id(decoderId ? decoderId : "");
     QByteArray copy;
-    const int found = runtime()->withCore([&](SimCore &core) { return core.decoders().windowBlock(id, window, &copy); });
+    const int found = runtime()->readCore([&](SimCore &core) { return core.decoders().windowBlock(id, window, &copy); });
     if (block)
         std::memcpy(block, copy.constData(), DECODER_WINDOW_BLOCK_SIZE);
     return found;
@@ -363,12 +363,12 @@ VELLIX_SIM_API int VellixSim_decoderWindow(const char *decoderId, int window, vo
 
 VELLIX_SIM_API int VellixSim_faceLibrary(char *buffer, int size)
 {
-    return writeJson(runtime()->withCore([](SimCore &core) { return core.faces().library(); }), buffer, size);
+    return writeJson(runtime()->readCore([](SimCore &core) { return core.faces().library(); }), buffer, size);
 }
 
 VELLIX_SIM_API int VellixSim_files(char *buffer, int size)
 {
-    return writeJson(runtime()->withCore([](SimCore &core) { return core.files().toJson(); }), buffer, size);
+    return writeJson(runtime()->readCore([](SimCore &core) { return core.files().toJson(); }), buffer, size);
 }
 
 VELLIX_SIM_API int VellixSim_socketName(char *buffer, int size)

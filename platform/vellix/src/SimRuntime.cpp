@@ -297,6 +297,12 @@ int SimRuntime::advance(qint64 milliseconds)
         return 0;
     }
     m_advanceTarget = qMax(m_advanceTarget, target);
+    if (!m_delivering && !m_core.schedule().hasDue(target)) {
+        // Nothing falls due on the way: the clock moves here, without a round
+        // trip to the worker (tests step the clock thousands of times).
+        clock.moveTo(target);
+        return 0;
+    }
     m_wake.notify_all();
     m_idle.wait(lock, [&] {
         return m_stopping || !m_workerRunning
@@ -310,6 +316,9 @@ int SimRuntime::waitIdle(int timeoutMs)
     if (onWorkerThread())
         return -1;
     std::unique_lock<std::mutex> lock(m_mutex);
+    // Already idle: the worker need not be woken to say so.
+    if (m_stopping || !m_workerRunning || idleLocked())
+        return 1;
     m_wake.notify_all();
     const bool idle = m_idle.wait_for(lock, std::chrono::milliseconds(qMax(0, timeoutMs)), [&] {
         return m_stopping || !m_workerRunning || idleLocked();
