@@ -32,6 +32,22 @@ if(TALVEX_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# AUTOMOC hands moc the compiler's predefined macros (moc_predefs.h), and runs the
+# compiler once per target to list them (with the target's definitions, which moc is
+# given on its command line as well). The compiler's own macros are the same for every
+# target: they are listed once here, and each target copies the list (the command
+# AUTOMOC extends with the target's flags takes them as arguments it leaves unread).
+find_program(TALVEX_SHELL sh)
+if(CMAKE_CXX_COMPILER_PREDEFINES_COMMAND AND TALVEX_SHELL)
+  set(talvex_predefs ${PROJECT_BINARY_DIR}/CMakeFiles/moc_predefs.h)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER_PREDEFINES_COMMAND} OUTPUT_FILE ${talvex_predefs}.new
+                  RESULT_VARIABLE talvex_predefs_result ERROR_QUIET)
+  if(talvex_predefs_result EQUAL 0)
+    file(COPY_FILE ${talvex_predefs}.new ${talvex_predefs} ONLY_IF_DIFFERENT)
+    set(CMAKE_CXX_COMPILER_PREDEFINES_COMMAND ${TALVEX_SHELL} -c "exec cat \"$0\"" ${talvex_predefs})
+  endif()
+endif()
+
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # The test command builds with warnings as errors, so no warning lands; a user's
 # build with another compiler keeps them as warnings.
@@ -229,11 +245,12 @@ function(talvex_project_targets out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# talvex_lean_moc(): every AUTOMOC target runs moc through cmake/lean-moc.py, which
+# talvex_lean_moc(): every AUTOMOC target runs moc through cmake/lean-moc.sh, which
 # gives moc the project's own include folders only, plus one header of the macros
 # Qt's headers define (prepared here, once per build folder). moc otherwise reads all
 # of Qt's and the standard library's headers a header includes, once per header,
-# which made up most of the moc steps' time. Where the output depends on which of
+# which made up most of the moc steps' time (cmake/lean-moc.py prepares the macros
+# and the list of Qt's meta classes). Where the output depends on which of
 # Qt's classes moc saw, the script runs Qt's moc as before (see the script);
 # scripts/compare-moc.py compares both mocs' outputs for every header.
 # TALVEX_LEAN_MOC=OFF runs Qt's moc directly.
@@ -242,7 +259,7 @@ function(talvex_lean_moc)
   if(NOT TALVEX_LEAN_MOC OR NOT TARGET Qt5::moc)
     return()
   endif()
-  # The system's interpreter starts fastest (moc runs once per header).
+  # The system's interpreter starts fastest (the pyenv shims take half a second).
   find_program(TALVEX_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
   find_program(TALVEX_PYTHON3 python3)
   if(NOT TALVEX_PYTHON3)
@@ -293,7 +310,7 @@ function(talvex_lean_moc)
     file(WRITE ${prepared}/stamp "${stamp}")
   endif()
   file(WRITE ${prepared}/bin/moc.in
-       "#!/bin/sh\nexec '${TALVEX_PYTHON3}' '${PROJECT_SOURCE_DIR}/cmake/lean-moc.py' --moc '${qt_moc}' "
+       "#!/bin/sh\nexec /bin/sh '${PROJECT_SOURCE_DIR}/cmake/lean-moc.sh' --moc '${qt_moc}' "
        "--prepared '${prepared}' --own '${PROJECT_SOURCE_DIR}' --own '${PROJECT_BINARY_DIR}' \"$@\"\n")
   file(COPY_FILE ${prepared}/bin/moc.in ${prepared}/bin/moc ONLY_IF_DIFFERENT)
   file(CHMOD ${prepared}/bin/moc PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
