@@ -22,14 +22,14 @@ if(TALVEX_ASAN OR TALVEX_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TALVEX_FUZZ)
-  # One clang tree serves the sanitizer cases and the fuzz targets: everything carries
-  # the fuzzer's coverage, and only the fuzz targets link libFuzzer itself (fuzz/).
+  # One clang tree serves the sanitizer cases and the fuzz targets: the fuzz targets and
+  # what they link carry the fuzzer's coverage (talvex_fuzz_coverage below), and only
+  # the fuzz targets link libFuzzer itself (fuzz/).
   # Undefined behaviour is reported and recovered from, as in the sanitizer cases;
   # scripts/fuzz.sh makes the first report end a fuzz run (UBSAN_OPTIONS halt_on_error).
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "The fuzz targets need clang (CMAKE_CXX_COMPILER=clang++)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # AUTOMOC hands moc the compiler's predefined macros (moc_predefs.h), and runs the
@@ -370,5 +370,46 @@ function(talvex_precompiled_qt)
     else()
       target_precompile_headers(${target} REUSE_FROM talvex_pch_qt)
     endif()
+  endforeach()
+endfunction()
+
+# talvex_fuzz_coverage(): the fuzzer's coverage for the fuzz targets and every library
+# they link, and the precompiled header those libraries read. The sanitizer cases, their
+# fixtures and the simulator are not fuzzed: the coverage would only cost compile time
+# there (the libraries they share with the fuzz targets keep it).
+function(talvex_fuzz_coverage)
+  if(NOT TALVEX_FUZZ)
+    return()
+  endif()
+  get_property(queue DIRECTORY ${PROJECT_SOURCE_DIR}/fuzz PROPERTY BUILDSYSTEM_TARGETS)
+  set(covered)
+  while(queue)
+    list(POP_FRONT queue target)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" target "${target}")
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    get_target_property(aliased ${target} ALIASED_TARGET)
+    if(aliased)
+      set(target ${aliased})
+    endif()
+    get_target_property(imported ${target} IMPORTED)
+    get_target_property(type ${target} TYPE)
+    if(imported OR target IN_LIST covered OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    list(APPEND covered ${target})
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libraries ${target} ${property})
+      if(libraries)
+        list(APPEND queue ${libraries})
+      endif()
+    endforeach()
+  endwhile()
+  if(TARGET talvex_pch_qt)
+    list(APPEND covered talvex_pch_qt)
+  endif()
+  foreach(target ${covered})
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
 endfunction()
