@@ -61,7 +61,7 @@ endif()
 # include a file forgot; the header check (TALVEX_HEADER_CHECK) compiles each header
 # on its own, and TALVEX_UNITY=OFF builds file by file.
 option(TALVEX_UNITY "Compile the libraries in unity batches" ON)
-set(TALVEX_UNITY_BATCH 16 CACHE STRING "Sources per unity batch of the libraries")
+set(TALVEX_UNITY_BATCH 16)
 function(talvex_unity target)
   if(TALVEX_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALVEX_UNITY_BATCH})
@@ -127,7 +127,7 @@ endfunction()
 # name: those that share a file-local name with another case of the folder, and those the
 # folder's list adds sources or definitions to. Every case also has a target of its own name
 # that builds the folder's runner.
-set(TALVEX_TEST_BATCH 8 CACHE STRING "Test cases per compiled batch")
+set(TALVEX_TEST_BATCH 8)
 function(talvex_tests)
   cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENV;OWN_CASES" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -211,8 +211,8 @@ function(talvex_tests)
     target_link_libraries(${case_target} PRIVATE ${folder_libs})
     target_include_directories(${case_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     # Included through the wrapper, a case's file-local types would count as a header's.
-    # (The cases' optimisation: talvex_test_optimization below.)
-    target_compile_options(${case_target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    # The cases themselves need no full optimisation: the code they test is in the libraries.
+    target_compile_options(${case_target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> $<$<CONFIG:Release>:-O1>)
   endforeach()
   configure_file(${PROJECT_SOURCE_DIR}/cmake/TestRunner.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp @ONLY)
   add_executable(${runner} ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp)
@@ -320,32 +320,6 @@ function(talvex_lean_moc)
     get_target_property(automoc ${target} AUTOMOC)
     if(automoc)
       set_property(TARGET ${target} PROPERTY AUTOMOC_EXECUTABLE ${prepared}/bin/moc)
-    endif()
-  endforeach()
-endfunction()
-
-# talvex_test_optimization(): the test code (cases, fixtures, runners, the tests' own
-# programs under tests/) is compiled without optimisation in an optimised build: the code
-# it tests is in the libraries, and the cases compile in half the time at -O0. Under the
-# sanitizers it keeps -O1, which keeps their checks' cost down at run time. The
-# precompiled header the tests read (talvex_pch_test) is compiled the same way, since
-# clang refuses one made at another level (__OPTIMIZE__).
-set(TALVEX_TEST_OPTIMIZATION -O0 CACHE STRING "Optimisation of the test code in optimised builds")
-function(talvex_test_optimization)
-  set(level ${TALVEX_TEST_OPTIMIZATION})
-  if(TALVEX_ASAN OR TALVEX_FUZZ)
-    set(level -O1)
-  endif()
-  talvex_project_targets(targets)
-  if(TARGET talvex_pch_test)
-    list(APPEND targets talvex_pch_test)
-  endif()
-  foreach(target ${targets})
-    get_target_property(type ${target} TYPE)
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$" AND
-       (source_dir MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)" OR target STREQUAL "talvex_pch_test"))
-      target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:${level}>)
     endif()
   endforeach()
 endfunction()
