@@ -22,14 +22,30 @@ if(TALVEX_ASAN OR TALVEX_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TALVEX_FUZZ)
-  # One clang tree serves the sanitizer cases and the fuzz targets: everything carries
-  # the fuzzer's coverage, and only the fuzz targets link libFuzzer itself (fuzz/).
+  # One clang tree serves the sanitizer cases and the fuzz targets: the fuzz targets and
+  # what they link carry the fuzzer's coverage (talvex_fuzz_coverage below), and only
+  # the fuzz targets link libFuzzer itself (fuzz/).
   # Undefined behaviour is reported and recovered from, as in the sanitizer cases;
   # scripts/fuzz.sh makes the first report end a fuzz run (UBSAN_OPTIONS halt_on_error).
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "The fuzz targets need clang (CMAKE_CXX_COMPILER=clang++)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# AUTOMOC hands moc the compiler's predefined macros (moc_predefs.h), and runs the
+# compiler once per target to list them (with the target's definitions, which moc is
+# given on its command line as well). The compiler's own macros are the same for every
+# target: they are listed once here, and each target copies the list (the command
+# AUTOMOC extends with the target's flags takes them as arguments it leaves unread).
+find_program(TALVEX_SHELL sh)
+if(CMAKE_CXX_COMPILER_PREDEFINES_COMMAND AND TALVEX_SHELL)
+  set(talvex_predefs ${PROJECT_BINARY_DIR}/CMakeFiles/moc_predefs.h)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER_PREDEFINES_COMMAND} OUTPUT_FILE ${talvex_predefs}.new
+                  RESULT_VARIABLE talvex_predefs_result ERROR_QUIET)
+  if(talvex_predefs_result EQUAL 0)
+    file(COPY_FILE ${talvex_predefs}.new ${talvex_predefs} ONLY_IF_DIFFERENT)
+    set(CMAKE_CXX_COMPILER_PREDEFINES_COMMAND ${TALVEX_SHELL} -c "exec cat \"$0\"" ${talvex_predefs})
+  endif()
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
@@ -229,11 +245,12 @@ function(talvex_project_targets out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# talvex_lean_moc(): every AUTOMOC target runs moc through cmake/lean-moc.py, which
+# talvex_lean_moc(): every AUTOMOC target runs moc through cmake/lean-moc.sh, which
 # gives moc the project's own include folders only, plus one header of the macros
 # Qt's headers define (prepared here, once per build folder). moc otherwise reads all
 # of Qt's and the standard library's headers a header includes, once per header,
-# which made up most of the moc steps' time. Where the output depends on which of
+# which made up most of the moc steps' time (cmake/lean-moc.py prepares the macros
+# and the list of Qt's meta classes). Where the output depends on which of
 # Qt's classes moc saw, the script runs Qt's moc as before (see the script);
 # scripts/compare-moc.py compares both mocs' outputs for every header.
 # TALVEX_LEAN_MOC=OFF runs Qt's moc directly.
@@ -242,7 +259,7 @@ function(talvex_lean_moc)
   if(NOT TALVEX_LEAN_MOC OR NOT TARGET Qt5::moc)
     return()
   endif()
-  # The system's interpreter starts fastest (moc runs once per header).
+  # The system's interpreter starts fastest (the pyenv shims take half a second).
   find_program(TALVEX_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
   find_program(TALVEX_PYTHON3 python3)
   if(NOT TALVEX_PYTHON3)
@@ -293,7 +310,7 @@ function(talvex_lean_moc)
     file(WRITE ${prepared}/stamp "${stamp}")
   endif()
   file(WRITE ${prepared}/bin/moc.in
-       "#!/bin/sh\nexec '${TALVEX_PYTHON3}' '${PROJECT_SOURCE_DIR}/cmake/lean-moc.py' --moc '${qt_moc}' "
+       "#!/bin/sh\nexec /bin/sh '${PROJECT_SOURCE_DIR}/cmake/lean-moc.sh' --moc '${qt_moc}' "
        "--prepared '${prepared}' --own '${PROJECT_SOURCE_DIR}' --own '${PROJECT_BINARY_DIR}' \"$@\"\n")
   file(COPY_FILE ${prepared}/bin/moc.in ${prepared}/bin/moc ONLY_IF_DIFFERENT)
   file(CHMOD ${prepared}/bin/moc PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
@@ -353,5 +370,46 @@ function(talvex_precompiled_qt)
     else()
       target_precompile_headers(${target} REUSE_FROM talvex_pch_qt)
     endif()
+  endforeach()
+endfunction()
+
+# talvex_fuzz_coverage(): the fuzzer's coverage for the fuzz targets and every library
+# they link, and the precompiled header those libraries read. The sanitizer cases, their
+# fixtures and the simulator are not fuzzed: the coverage would only cost compile time
+# there (the libraries they share with the fuzz targets keep it).
+function(talvex_fuzz_coverage)
+  if(NOT TALVEX_FUZZ)
+    return()
+  endif()
+  get_property(queue DIRECTORY ${PROJECT_SOURCE_DIR}/fuzz PROPERTY BUILDSYSTEM_TARGETS)
+  set(covered)
+  while(queue)
+    list(POP_FRONT queue target)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" target "${target}")
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    get_target_property(aliased ${target} ALIASED_TARGET)
+    if(aliased)
+      set(target ${aliased})
+    endif()
+    get_target_property(imported ${target} IMPORTED)
+    get_target_property(type ${target} TYPE)
+    if(imported OR target IN_LIST covered OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    list(APPEND covered ${target})
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libraries ${target} ${property})
+      if(libraries)
+        list(APPEND queue ${libraries})
+      endif()
+    endforeach()
+  endwhile()
+  if(TARGET talvex_pch_qt)
+    list(APPEND covered talvex_pch_qt)
+  endif()
+  foreach(target ${covered})
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
 endfunction()

@@ -1,22 +1,10 @@
 #!/usr/bin/env python3
-"""A light front for Qt's moc, used as AUTOMOC's moc (cmake/Talvex.cmake talvex_lean_moc).
+"""Prepares what the light moc (cmake/lean-moc.sh) reads instead of Qt's headers, once
+per build folder (cmake/Talvex.cmake talvex_lean_moc): the macros Qt's headers define,
+and the names of Qt's classes and namespaces that have a meta object (the front runs
+Qt's own moc where an output names one of them; lean-moc.sh says why).
 
-moc reads every header a header includes, Qt's and the standard library's too, once
-per header; that made up most of its time. This front passes on only the project's
-own include folders, and in their place one prepared header of the macros Qt's
-headers define (made once per build folder by `--prepare`), so the project's headers
-parse as before.
-
-What moc still learns from Qt's headers is which of Qt's classes and namespaces have
-a meta object: a signal argument `QTreeWidget*` is registered, and a property of an
-enumeration `Qt::Alignment` names Qt's meta object, only if moc read that class's
-header for this header. Whether it did cannot be told without reading them, so when
-the output names any of Qt's classes with a meta object (listed by `--prepare`), or
-moc failed, the header is run through Qt's moc with every folder, as AUTOMOC would.
-scripts/compare-moc.py checks that the outputs match Qt's moc for every header.
-
-usage: lean-moc.py --moc MOC --prepared DIR --own DIR... MOC_ARGUMENTS...
-       lean-moc.py --prepare DIR --compiler CXX [-D...] [-I...] HEADER_NAME...
+usage: lean-moc.py --prepare DIR --compiler CXX [-D...] [-I...] HEADER_NAME...
 """
 import os
 import re
@@ -28,7 +16,6 @@ DECLARATION_OR_META = re.compile(
     rb"\b(?:class|struct|namespace)\s+(?:__attribute__\s*\(\(.*?\)\)\s*)*([A-Za-z_]\w*)(?=\s*(?:final\s*)?[:{])"
     rb"|\b(?:Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_NAMESPACE_EXPORT)\b")
 INTERFACE = re.compile(rb"Q_DECLARE_INTERFACE\s*\(\s*([\w:]+)")
-IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
 
 
 def prepare(argv):
@@ -91,60 +78,5 @@ def prepare(argv):
     return 0
 
 
-def names_in_output(path):
-    """The identifiers in the type names and other strings of the meta objects."""
-    found = set()
-    with open(path, errors="replace") as f:
-        for line in f:
-            if line.startswith("QT_MOC_LITERAL("):
-                comment = line.find('// "')
-                if comment >= 0:
-                    found.update(IDENTIFIER.findall(line[comment + 4:]))
-    return found
-
-
-def run(argv):
-    moc, prepared, own, args = None, None, [], []
-    i = 0
-    while i < len(argv):
-        if argv[i] == "--moc":
-            moc = argv[i + 1]
-        elif argv[i] == "--prepared":
-            prepared = argv[i + 1]
-        elif argv[i] == "--own":
-            own.append(os.path.abspath(argv[i + 1]))
-        else:
-            args = argv[i:]
-            break
-        i += 2
-    lean = []
-    for a in args:
-        if a.startswith("-I"):
-            folder = os.path.abspath(a[2:])
-            if not any(folder == o or folder.startswith(o + "/") for o in own):
-                continue
-        lean.append(a)
-    output = args[args.index("-o") + 1] if "-o" in args else None
-    macros = os.path.join(prepared, "qt-macros.h")
-    if output and os.path.exists(macros):
-        position = max([k + 2 for k, a in enumerate(lean) if a == "--include"] or [0])
-        lean[position:position] = ["--include", macros]
-        # moc's messages wait in a file: if Qt's moc runs after all, only its own count.
-        messages = output + ".lean-moc.log"
-        pid = os.posix_spawn(moc, [moc] + lean, os.environ, file_actions=[
-            (os.POSIX_SPAWN_OPEN, 2, messages, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)])
-        _, status = os.waitpid(pid, 0)
-        if os.waitstatus_to_exitcode(status) == 0:
-            with open(os.path.join(prepared, "qt-meta-names.txt")) as f:
-                meta = set(f.read().split())
-            if not (names_in_output(output) & meta):
-                with open(messages, "rb") as f:
-                    sys.stderr.buffer.write(f.read())
-                os.unlink(messages)
-                return 0
-        os.unlink(messages)
-    os.execv(moc, [moc] + args)
-
-
 if __name__ == "__main__":
-    sys.exit(prepare(sys.argv) if "--prepare" in sys.argv else run(sys.argv[1:]))
+    sys.exit(prepare(sys.argv))

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs Qt's moc and the light moc (cmake/lean-moc.py) on every header and source
+"""Runs Qt's moc and the light moc (cmake/lean-moc.sh) on every header and source
 that AUTOMOC hands to moc in the given build folders, with the very arguments
 AUTOMOC gives, and compares the two outputs byte for byte.
 

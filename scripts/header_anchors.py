@@ -301,7 +301,11 @@ class Anchors:
             # of the compiler's own that includes the system's (#include_next) reaches it.
             with open(source, "w") as text:
                 text.write(f"#include <{anchor[0]}>\n")
-            result = subprocess.run(list(base) + ["-x", "c++-header", source, "-o", output],
+            # The templates the anchor leaves to instantiate are instantiated once here,
+            # as in the build's own precompiled headers, not again in every reader: that
+            # halved a reader's parse. What a reader declares itself is checked as before.
+            result = subprocess.run(list(base) + ["-fpch-instantiate-templates", "-x", "c++-header", source,
+                                                  "-o", output],
                                     cwd=directory, capture_output=True, text=True)
             if result.returncode != 0:
                 print(f"header check: <{anchor[0]}> did not precompile; its readers parse it:\n{result.stderr}")
