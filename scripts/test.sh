@@ -26,7 +26,7 @@ phase() { echo "== $* ($(date +%T))"; }
 
 phase build
 TALVEX_TARGETS="" "$top/scripts/build.sh" "$top/build"
-# moc runs without Qt's headers (cmake/lean-moc.py): a sample of the headers
+# moc runs without Qt's headers (cmake/lean-moc.sh): a sample of the headers
 # through both mocs, whose outputs must match byte for byte.
 phase moc check
 python3 "$top/scripts/compare-moc.py" --every 25 --jobs "$jobs" "$top/build" || status=1
