@@ -42,6 +42,7 @@
 // The file stays readable by the version before ("opened" is a key it
 // ignores).
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -133,6 +134,12 @@ public:
         m_now = std::move(now);
         m_seen.clear();
     }
+    // The time a lease renewal is stamped with, for every record of the
+    // process; by default none: the file system stamps the write itself. Set
+    // (before any record is made) where all clients of a folder share another
+    // clock, as a simulated site's, so that their leases age on it alone and
+    // a stall of the process ages none of them.
+    static void setLeaseClock(std::function<QDateTime()> now);
 
     // Takes over every other client's opening that should have ended (its
     // time and margin past since this client first saw it) with its off not
@@ -217,6 +224,8 @@ private:
     // all when empty) from those read; true when any was.
     bool adoptEnded(QList<Entry> *others, const QString &deviceId);
     bool ownerRunning(const QString &owner) const;
+    // This client's mark stamped with the lease clock, when one is set.
+    void stampLease() const;
     // Keeps what is owed to the device of own.serial, which no longer
     // answers at this id, apart.
     void park(const QString &deviceId, int output, Own own);
