@@ -136,6 +136,9 @@ void SwitchedOnOutputs::renewLease()
     if (m_fileName.isEmpty())
         return;
     const QString name = ownerLockName(m_owner);
+    const QFileInfo before(name);
+    if (before.exists())
+        m_renewedBefore = before.lastModified();
     // Its own bytes written again: the file system stamps the renewal with
     // its own clock, and a reader of the lock file finds what it expects.
     QFile mark(name);
@@ -181,11 +184,15 @@ bool SwitchedOnOutputs::ownerRunning(const QString &owner) const
     if (!lease.exists())
         return false;
     // Against this client's own last renewal, on the same file system's clock;
-    // a client that stood still itself takes no one else for ended.
+    // a client that stood still itself takes no one else for ended. Nor does
+    // one back from a stall that held every client of the folder (the
+    // computer asleep, the folder's share out of reach): its latest renewal
+    // counts for no more than a renewal's time past the one before, and the
+    // others renew within that time once they run again.
     const QFileInfo own(ownerLockName(m_owner));
-    const QDateTime now = own.exists() ? own.lastModified()
-                          : leaseClock()   ? leaseClock()()
-                                           : QDateTime::currentDateTime();
+    QDateTime now = own.exists() ? own.lastModified() : leaseClock() ? leaseClock()() : QDateTime::currentDateTime();
+    if (m_renewedBefore.isValid())
+        now = std::min(now, m_renewedBefore.addMSecs(kLeaseRenewMs));
     return lease.lastModified().msecsTo(now) <= kLeaseBoundMs;
 }
 

@@ -23,7 +23,9 @@
 // A client marks itself running with a file of its own, its lease, which it
 // renews every kLeaseRenewMs; a client whose lease is older than
 // kLeaseBoundMs has ended, and what it still owes (offs of links lost
-// before they were heard) is taken over by the running clients.
+// before they were heard) is taken over by the running clients. Older than
+// this client's own renewal, and than a renewal's time past the one before
+// it: a stall that held every client (a computer asleep) ends none of them.
 // A file that cannot be read is set aside under another name, never written
 // over; a file that cannot be written is told (kept() turns false).
 //
@@ -239,6 +241,8 @@ private:
     QString m_fileName;
     QString m_owner;
     std::unique_ptr<QLockFile> m_running;
+    // This client's renewal before its latest (the file system's time).
+    QDateTime m_renewedBefore;
     bool m_kept = true;
     std::function<void()> m_changed;
     QString m_setAside;
