@@ -36,7 +36,24 @@ bool serialsMatch(const QString &a, const QString &b)
     return a.isEmpty() || b.isEmpty() || a == b;
 }
 
+std::function<QDateTime()> &leaseClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
 } // namespace
+
+void SwitchedOnOutputs::setLeaseClock(std::function<QDateTime()> now) { leaseClock() = std::move(now); }
+
+void SwitchedOnOutputs::stampLease() const
+{
+    if (!leaseClock())
+        return;
+    QFile mark(ownerLockName(m_owner));
+    if (mark.open(QIODevice::ReadWrite))
+        mark.setFileTime(leaseClock()(), QFileDevice::FileModificationTime);
+}
 
 bool SwitchedOnOutputs::Entry::operator==(const Entry &other) const
 {
@@ -96,6 +113,7 @@ SwitchedOnOutputs::SwitchedOnOutputs(const QString &fileName)
         qCWarning(lcCore) << "the outputs record cannot mark this client running:" << ownerLockName(m_owner);
     else
         OwnerOnlyFile::restrict(ownerLockName(m_owner));
+    stampLease();
     // What clients that ended left on (this one's earlier run among them) is owed.
     save(QString(), true);
     removeEndedMarks();
@@ -118,13 +136,19 @@ void SwitchedOnOutputs::renewLease()
     if (m_fileName.isEmpty())
         return;
     const QString name = ownerLockName(m_owner);
+    const QFileInfo before(name);
+    if (before.exists())
+        m_renewedBefore = before.lastModified();
     // Its own bytes written again: the file system stamps the renewal with
     // its own clock, and a reader of the lock file finds what it expects.
     QFile mark(name);
     if (mark.open(QIODevice::ReadWrite)) {
         const QByteArray content = mark.readAll();
-        if (!content.isEmpty() && mark.seek(0) && mark.write(content) == content.size() && mark.flush())
+        if (!content.isEmpty() && mark.seek(0) && mark.write(content) == content.size() && mark.flush()) {
+            mark.close();
+            stampLease();
             return;
+        }
         mark.close();
     }
     // Gone: taken for ended while this client stood still. Marked again; what
@@ -137,6 +161,7 @@ void SwitchedOnOutputs::renewLease()
         OwnerOnlyFile::restrict(name);
     else
         qCWarning(lcCore) << "the outputs record cannot renew this client's lease:" << name;
+    stampLease();
 }
 
 SwitchedOnOutputs::~SwitchedOnOutputs() = default;
@@ -159,9 +184,15 @@ bool SwitchedOnOutputs::ownerRunning(const QString &owner) const
     if (!lease.exists())
         return false;
     // Against this client's own last renewal, on the same file system's clock;
-    // a client that stood still itself takes no one else for ended.
+    // a client that stood still itself takes no one else for ended. Nor does
+    // one back from a stall that held every client of the folder (the
+    // computer asleep, the folder's share out of reach): its latest renewal
+    // counts for no more than a renewal's time past the one before, and the
+    // others renew within that time once they run again.
     const QFileInfo own(ownerLockName(m_owner));
-    const QDateTime now = own.exists() ? own.lastModified() : QDateTime::currentDateTime();
+    QDateTime now = own.exists() ? own.lastModified() : leaseClock() ? leaseClock()() : QDateTime::currentDateTime();
+    if (m_renewedBefore.isValid())
+        now = std::min(now, m_renewedBefore.addMSecs(kLeaseRenewMs));
     return lease.lastModified().msecsTo(now) <= kLeaseBoundMs;
 }
 

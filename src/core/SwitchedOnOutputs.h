@@ -23,7 +23,9 @@
 // A client marks itself running with a file of its own, its lease, which it
 // renews every kLeaseRenewMs; a client whose lease is older than
 // kLeaseBoundMs has ended, and what it still owes (offs of links lost
-// before they were heard) is taken over by the running clients.
+// before they were heard) is taken over by the running clients. Older than
+// this client's own renewal, and than a renewal's time past the one before
+// it: a stall that held every client (a computer asleep) ends none of them.
 // A file that cannot be read is set aside under another name, never written
 // over; a file that cannot be written is told (kept() turns false).
 //
@@ -42,6 +44,7 @@
 // The file stays readable by the version before ("opened" is a key it
 // ignores).
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -133,6 +136,12 @@ public:
         m_now = std::move(now);
         m_seen.clear();
     }
+    // The time a lease renewal is stamped with, for every record of the
+    // process; by default none: the file system stamps the write itself. Set
+    // (before any record is made) where all clients of a folder share another
+    // clock, as a simulated site's, so that their leases age on it alone and
+    // a stall of the process ages none of them.
+    static void setLeaseClock(std::function<QDateTime()> now);
 
     // Takes over every other client's opening that should have ended (its
     // time and margin past since this client first saw it) with its off not
@@ -217,6 +226,8 @@ private:
     // all when empty) from those read; true when any was.
     bool adoptEnded(QList<Entry> *others, const QString &deviceId);
     bool ownerRunning(const QString &owner) const;
+    // This client's mark stamped with the lease clock, when one is set.
+    void stampLease() const;
     // Keeps what is owed to the device of own.serial, which no longer
     // answers at this id, apart.
     void park(const QString &deviceId, int output, Own own);
@@ -230,6 +241,8 @@ private:
     QString m_fileName;
     QString m_owner;
     std::unique_ptr<QLockFile> m_running;
+    // This client's renewal before its latest (the file system's time).
+    QDateTime m_renewedBefore;
     bool m_kept = true;
     std::function<void()> m_changed;
     QString m_setAside;

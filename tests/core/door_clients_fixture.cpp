@@ -1,7 +1,5 @@
 #include "door_clients_fixture.h"
 
-#include "FileAge.h"
-
 #include "core/SwitchedOnOutputs.h"
 
 #include "VellixSim.h"
@@ -66,6 +64,11 @@ QStringList leasesOf(const QString &record)
     return marks;
 }
 
+void leasesOnTheSimulatedClock()
+{
+    SwitchedOnOutputs::setLeaseClock([] { return QDateTime::fromMSecsSinceEpoch(qint64(VellixSim_now())); });
+}
+
 namespace {
 
 // A client that stands still runs none of its own timers (its lease's, its
@@ -124,7 +127,6 @@ Client::Client(const QString &name, Vellix *library, const QString &record,
         if (!before.contains(lease))
             m_lease = lease;
     }
-    m_renewedAt = m_clock();
 }
 
 Client::~Client()
@@ -192,19 +194,10 @@ void Client::kill()
     }
 }
 
-void Client::leaseRound(qint64 now)
+void Client::leaseRound()
 {
-    if (!running())
-        return;
-    m_requests->takeOverEndedClients();
-    m_renewedAt = now;
-}
-
-void Client::ageLease(qint64 now)
-{
-    if (running() || m_lease.isEmpty() || !QFile::exists(m_lease))
-        return;
-    ageFileBy(m_lease, now - m_renewedAt);
+    if (running())
+        m_requests->takeOverEndedClients();
 }
 
 void Client::pump()
@@ -229,7 +222,14 @@ void sleepUntil(qint64 epochMs)
 
 int runRecordClient(const QString &record)
 {
+    // On the test's clock, when it tells it: set before the record's class
+    // marks this client running.
+    qint64 told = qEnvironmentVariable("TALVEX_RECORD_CLIENT_AT").toLongLong();
+    if (told > 0)
+        SwitchedOnOutputs::setLeaseClock([&told] { return QDateTime::fromMSecsSinceEpoch(told); });
     SwitchedOnOutputs outputs(record);
+    if (told > 0)
+        outputs.setClock([&told] { return told; });
     QFile input;
     QFile output;
     if (!input.open(stdin, QIODevice::ReadOnly) || !output.open(stdout, QIODevice::WriteOnly))
@@ -239,6 +239,9 @@ int runRecordClient(const QString &record)
         if (words.first() == "on") {
             outputs.switchedOn(kRecorder, kSerial, 1);
             output.write("on\n");
+        } else if (words.first() == "at" && words.size() == 2 && told > 0) {
+            told = words.at(1).toLongLong();
+            output.write("at\n");
         } else if (words.first() == "off" && words.size() == 2) {
             sleepUntil(words.at(1).toLongLong());
             output.write(QByteArray::number(outputs.offTurn(kRecorder, 1, kSerial, 1)) + "\n");
@@ -249,10 +252,12 @@ int runRecordClient(const QString &record)
     }
 }
 
-bool startRecordClient(QProcess &process, const QString &record, const QString &caseName)
+bool startRecordClient(QProcess &process, const QString &record, const QString &caseName, qint64 at)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TALVEX_RECORD_CLIENT"), QFileInfo(record).absoluteFilePath());
+    if (at > 0)
+        environment.insert(QStringLiteral("TALVEX_RECORD_CLIENT_AT"), QString::number(at));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(), {caseName});
@@ -376,12 +381,21 @@ bool RecordProcess::start(const QString &record, const QString &caseName)
 {
     m_record = record;
     m_leasesBefore = leasesOf(record);
-    return startRecordClient(m_process, record, caseName);
+    return startRecordClient(m_process, record, caseName, m_clock ? m_clock() : 0);
+}
+
+void RecordProcess::tellTime()
+{
+    if (!m_clock)
+        return;
+    m_process.write("at " + QByteArray::number(m_clock()) + "\n");
+    m_answered = m_answered && answerOf(m_process) == "at";
 }
 
 qint64 RecordProcess::open()
 {
     const QSet<qint64> before = openingsInRecord(m_record);
+    tellTime();
     m_process.write("on\n");
     m_answered = m_answered && answerOf(m_process) == "on";
     // Its lease: the one that came with it.
@@ -389,13 +403,13 @@ qint64 RecordProcess::open()
         if (!m_leasesBefore.contains(lease))
             m_lease = lease;
     }
-    m_renewedAt = m_clock ? m_clock() : 0;
     const QSet<qint64> after = openingsInRecord(m_record) - before;
     return after.isEmpty() ? 0 : *after.begin();
 }
 
 bool RecordProcess::offGoes()
 {
+    tellTime();
     m_process.write("off " + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + "\n");
     const QByteArray answer = answerOf(m_process);
     m_answered = m_answered && !answer.isEmpty();
@@ -417,12 +431,6 @@ void RecordProcess::quit()
         return;
     m_process.write("quit\n");
     m_process.waitForFinished();
-}
-
-void RecordProcess::ageLease(qint64 now)
-{
-    if (m_killed && !m_lease.isEmpty() && QFile::exists(m_lease))
-        ageFileBy(m_lease, now - m_renewedAt);
 }
 
 } // namespace DoorClients

@@ -39,6 +39,12 @@ QList<Heard> heardSwitches(const QString &deviceId, int output);
 QSet<qint64> openingsInRecord(const QString &record);
 // The leases of the clients marked running beside the record (paths).
 QStringList leasesOf(const QString &record);
+// Every lease of this process renewed at the simulator's time (set before any
+// client of the record is made): the clients of a sequence live on that clock,
+// so a stall of this process, which the simulated time does not see, ages no
+// lease. A client that stands still or was killed renews nothing and ages as
+// the simulated time goes on.
+void leasesOnTheSimulatedClock();
 
 // A client of the folder in this process: the real request path.
 class Client
@@ -68,10 +74,7 @@ public:
     // Killed (SIGKILL): nothing more runs, its lease and entries stay as left.
     void kill();
     // The lease round of its timer, when it runs: its lease is renewed by it.
-    void leaseRound(qint64 now);
-    // Ages the lease of a client that stands still or was killed by the
-    // time since it last renewed it (the file system stamps in real time).
-    void ageLease(qint64 now);
+    void leaseRound();
     // Its pump step.
     void pump();
 
@@ -92,7 +95,6 @@ private:
     bool m_stopped = false;
     QList<std::function<void()>> m_late;
     QString m_lease;
-    qint64 m_renewedAt = 0;
 };
 
 // A client in another process: the record's own class alone (runRecordClient),
@@ -101,7 +103,7 @@ class RecordProcess
 {
 public:
     const QString name = QStringLiteral("process");
-    // The test's clock, which its lease and offs are told by.
+    // The test's clock, which its lease and offs are told by (before start).
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // That runner's case as a client of the record.
     bool start(const QString &record, const QString &caseName);
@@ -113,8 +115,6 @@ public:
     // Ends it as a client ends (its lease let go).
     void quit();
     bool killed() const { return m_killed; }
-    // Ages its lease, once killed, by the time since it last renewed it.
-    void ageLease(qint64 now);
     bool answered() const { return m_answered; }
     // The offs posted for it (the test's clock).
     QList<qint64> offsPosted;
@@ -126,17 +126,21 @@ private:
     QStringList m_leasesBefore;
     bool m_killed = false;
     bool m_answered = true;
-    qint64 m_renewedAt = 0;
     std::function<qint64()> m_clock;
+    // Tells it the test's time before a step.
+    void tellTime();
 };
 
 // The record's own class in a process of its own (a test runner again, with
 // TALVEX_RECORD_CLIENT set): told "on", it writes its opening and says "on";
 // told "off <ms since 1970>", it takes its off's turn then and says how long
-// the off waits (0: it goes, marked sent). Anything else ends it.
+// the off waits (0: it goes, marked sent). With TALVEX_RECORD_CLIENT_AT set
+// (ms since 1970), its clock and its lease are the test's: that time, and
+// then each "at <ms>" it is told (it says "at"). Anything else ends it.
 int runRecordClient(const QString &record);
-// Starts that runner's case as such a client of the record.
-bool startRecordClient(QProcess &process, const QString &record, const QString &caseName);
+// Starts that runner's case as such a client of the record; on the test's
+// clock from `at` (ms since 1970) when that is given.
+bool startRecordClient(QProcess &process, const QString &record, const QString &caseName, qint64 at = 0);
 // A line of its answer (empty when none came within seconds).
 QByteArray answerOf(QProcess &process);
 

@@ -6,12 +6,16 @@
 // opening; one write of the record fails (its lock held past the wait); the
 // record is rewritten under one modification time (the inode reused); the
 // recorder answers every device-information question with a failure; its
-// link dies unnoticed for up to the bound of such a link and comes back.
+// link dies unnoticed for up to the bound of such a link and comes back;
+// this process stands still in a lease round, between the clients' turns,
+// for longer than the lease bound (a busy machine).
 // What is judged is what the simulated device heard (its output switches and
 // their times) and what the desks said: the door is never left on past every
 // opening's end plus the bounds, no opening of a running client is cut short
 // by another client's off, no desk says it shut a door whose opener posted
 // the off, and no client sends more offs after an opening than its repeats.
+// The clients live on the simulator's clock, leases too: the simulated time
+// does not see a stall of the process.
 // TALVEX_DOOR_CLIENTS_SEED replays one seed.
 
 #include "bridge_fixture.h"
@@ -33,6 +37,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <QtTest>
 
@@ -63,7 +68,7 @@ QList<Heard> heardSwitches()
 
 using ProcessClient = DoorClients::RecordProcess;
 
-enum class Road { Together, WriteFails, Stopped, Killed, EqualTimes, InfoRefused, DeadLink };
+enum class Road { Together, WriteFails, Stopped, Killed, EqualTimes, InfoRefused, DeadLink, ProcessStalls };
 
 class Sequence
 {
@@ -106,6 +111,8 @@ private:
     QStringList m_log;
     qint64 m_nextRound = 0;
     bool m_holdLockOnce = false;
+    // The next lease round stands still after this many clients' turns (0: none).
+    int m_stallAfter = 0;
     QDateTime m_sameStamp;
 };
 
@@ -232,15 +239,18 @@ void Sequence::pump()
 }
 
 // The lease timers' round: a client that stands still or was killed renews
-// nothing, its lease as old as that on the file system's clock.
+// nothing, and its lease ages as the simulated time goes on.
 void Sequence::leaseRound()
 {
-    for (const auto &client : m_clients)
-        client->ageLease(now());
-    for (const auto &client : m_processes)
-        client->ageLease(now());
-    for (const auto &client : m_clients)
-        client->leaseRound(now());
+    int turns = 0;
+    for (const auto &client : m_clients) {
+        client->leaseRound();
+        if (++turns == m_stallAfter) {
+            m_stallAfter = 0;
+            m_log << QStringLiteral("%1 the process stands still after %2's lease round").arg(now()).arg(client->name);
+            QThread::msleep(SwitchedOnOutputs::kLeaseBoundMs + 1000);
+        }
+    }
     m_fixture.bridge()->takeOverEndedClients();
 }
 
@@ -324,6 +334,11 @@ QString Sequence::play()
             at(t + pick(3000), [this, c] { open(c); });
         if (m_road == Road::WriteFails && round == 1)
             at(t, [this] { m_holdLockOnce = true; });
+        if (m_road == Road::ProcessStalls && round == 1) {
+            // In the next lease round, which falls inside the second opening.
+            const int after = 1 + pick(c ? 3 : 2);
+            at(t + apart, [this, after] { m_stallAfter = after; });
+        }
         if (m_road == Road::Stopped && round == 1) {
             // Stands still longer than any bound, then goes on.
             const qint64 stopAt = t + apart + pick(2200);
@@ -372,6 +387,8 @@ QString Sequence::play()
     // The road was taken.
     if (m_road == Road::WriteFails && !m_log.join(QString()).contains(QLatin1String("held past its wait")))
         broken = QStringLiteral("no write of the record failed");
+    if (m_road == Road::ProcessStalls && !m_log.join(QString()).contains(QLatin1String("stands still after")))
+        broken = QStringLiteral("the process did not stand still");
     if (m_road == Road::Killed && (!m_log.join(QString()).contains(QLatin1String("the other process is killed"))
                                    || m_log.join(QString()).contains(QLatin1String("did not answer"))))
         broken = QStringLiteral("the other process did not run");
@@ -411,7 +428,11 @@ class TestDoorTwoClients : public QObject
 
 private slots:
     // Each off that waits says so: thousands of lines.
-    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("talvex.core.info=false")); }
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("talvex.core.info=false"));
+        DoorClients::leasesOnTheSimulatedClock();
+    }
     void doorEndsShutWhateverTheClientsDo_data();
     void doorEndsShutWhateverTheClientsDo();
 };
@@ -432,6 +453,8 @@ void TestDoorTwoClients::doorEndsShutWhateverTheClientsDo_data()
     QTest::newRow("equal times, the inode reused") << Road::EqualTimes << 0 << 20;
     QTest::newRow("device information refused") << Road::InfoRefused << 0 << 6;
     QTest::newRow("link dead unnoticed up to the bound") << Road::DeadLink << 0 << 20;
+    // Each stands still for real seconds.
+    QTest::newRow("the process stands still past the lease bound") << Road::ProcessStalls << 0 << 2;
 }
 
 void TestDoorTwoClients::doorEndsShutWhateverTheClientsDo()

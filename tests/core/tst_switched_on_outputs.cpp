@@ -78,6 +78,7 @@ private slots:
     void killedClientsOffIsTakenOver();
     void runningClientTakesOverOnceTheLeaseRunsOut();
     void renewedLeaseKeepsTheClientRunning();
+    void stallOfEveryClientEndsNone();
     void leaseAgesByItsOwnTime_data();
     void leaseAgesByItsOwnTime();
     void ownOpeningOutlivesATakeOver();
@@ -364,6 +365,34 @@ void TestSwitchedOnOutputs::renewedLeaseKeepsTheClientRunning()
     QVERIFY(next.owedAtLogin(kRecorder, kSerial).isEmpty());
     QVERIFY(!next.takeOverEnded());
     QCOMPARE(running.owedBy(kRecorder), QList<int>{1});
+}
+
+// Every client of the folder stood still past the lease bound (the computer
+// asleep): the first back renews and takes the others for running; one that
+// then renews nothing for a renewal's time more has ended.
+void TestSwitchedOnOutputs::stallOfEveryClientEndsNone()
+{
+    using namespace SwitchedOnOutputsCases;
+    const QStringList before = leasesOf(fileName());
+    SwitchedOnOutputs first(fileName());
+    const QString firstMark = newLease(before);
+    const QStringList withFirst = leasesOf(fileName());
+    SwitchedOnOutputs other(fileName());
+    QVERIFY(other.switchedOn(kRecorder, kSerial, 1));
+    const QString otherMark = newLease(withFirst);
+    QVERIFY(!firstMark.isEmpty() && !otherMark.isEmpty());
+    first.renewLease();
+    for (const QString &mark : {firstMark, otherMark})
+        QVERIFY(ageFile(mark, SwitchedOnOutputs::kLeaseBoundMs / 1000 + 2));
+    first.renewLease();
+    QVERIFY(!first.takeOverEnded());
+    QVERIFY(QFile::exists(otherMark));
+    // Its opening holds this client's off back as a running one does.
+    QVERIFY(first.offTurn(kRecorder, 1, kSerial, 1) > 0);
+    // The other stays still while this one renews on.
+    first.renewLease();
+    QVERIFY(first.takeOverEnded());
+    QVERIFY(first.takenOver(kRecorder, 1));
 }
 
 void TestSwitchedOnOutputs::leaseAgesByItsOwnTime_data()

@@ -353,7 +353,7 @@ bool refuseVisits(bool refuse)
                              : QStringLiteral("drop trigger refuse_visits"));
 }
 
-bool setRecorderOnline(VisitorFixture &fixture, bool online)
+bool setRecorderOnline(VisitorFixture &fixture, bool online, const std::function<void(int)> &wait)
 {
     VellixSim_setOnline(kSimDevices[0].address, kSimDevices[0].port, online ? 1 : 0);
     fixture.simulator().settle();
@@ -363,7 +363,10 @@ bool setRecorderOnline(VisitorFixture &fixture, bool online)
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (fixture.logInDevices())
             return true;
-        fixture.simulator().advance(3000);
+        if (wait)
+            wait(3000);
+        else
+            fixture.simulator().advance(3000);
     }
     return false;
 }

@@ -119,7 +119,10 @@ QList<QPair<QString, bool>> doorSwitchesOn(VisitorFixture &fixture);
 // Makes the desk's file refuse every new visit, or take them again.
 bool refuseVisits(bool refuse);
 // Takes the door's recorder (device 1) off the network, or brings it back and logs it in.
-bool setRecorderOnline(VisitorFixture &fixture, bool online);
+// `wait` lets the simulated time pass between login attempts (by default
+// the simulator's alone; a sequence whose other clients have lease rounds
+// on that time passes it with them).
+bool setRecorderOnline(VisitorFixture &fixture, bool online, const std::function<void(int)> &wait = {});
 // The door switches as the simulated devices saw them, in order: {time, device, value, heard}.
 struct DoorSwitch
 {

@@ -740,7 +740,7 @@ private:
     {
         m_online = !m_online;
         noteEvent(m_online ? QStringLiteral("recorder online") : QStringLiteral("recorder offline"));
-        QVERIFY(setRecorderOnline(m_fixture, m_online));
+        QVERIFY(setRecorderOnline(m_fixture, m_online, [this](int ms) { m_desk.advance(ms); }));
         // Back once logged in again.
         m_reach.append({VellixSim_now(), m_online});
         if (m_online)
@@ -1139,14 +1139,8 @@ private:
         const int historyBefore = VisitorSim::outputHistory().size();
         if (now >= m_nextRound) {
             m_nextRound = now + SwitchedOnOutputs::kLeaseRenewMs;
-            for (const auto &killed : m_killedClients)
-                killed->ageLease(now);
-            for (const auto &process : m_processes)
-                process->ageLease(now);
-            if (m_second) {
-                m_second->ageLease(now);
-                m_second->leaseRound(now);
-            }
+            if (m_second)
+                m_second->leaseRound();
             CCommon::Instance()->takeOverEndedClients();
         }
         if (m_second)
@@ -1232,7 +1226,7 @@ private:
             return;
         // Out of reach from the logout until it is logged in again.
         m_reach.append({loggedOutAt, false});
-        QVERIFY(setRecorderOnline(m_fixture, true));
+        QVERIFY(setRecorderOnline(m_fixture, true, [this](int ms) { m_desk.advance(ms); }));
         m_reach.append({VellixSim_now(), true});
         secondLogsIn();
     }
@@ -1798,6 +1792,7 @@ void dropExpectedWarnings(QtMsgType type, const QMessageLogContext &context, con
 void prepareSequenceRuns()
 {
     previousHandler = qInstallMessageHandler(dropExpectedWarnings);
+    DoorClients::leasesOnTheSimulatedClock();
     // Every seed gets a data folder of its own; in memory, its new files cost
     // no disk syncs, which were most of a fresh desk's time.
     const QFileInfo memory(QStringLiteral("/dev/shm"));
