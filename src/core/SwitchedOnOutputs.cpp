@@ -259,6 +259,7 @@ bool SwitchedOnOutputs::adoptEnded(QList<Entry> *others, const QString &deviceId
             if (it->on) {
                 own.takenOver = true;
                 own.opened = it->opened;
+                own.openedBy = it->owner;
             }
         }
         if (own.serial.isEmpty())
@@ -424,6 +425,7 @@ bool SwitchedOnOutputs::switchedOn(const QString &deviceId, const QString &seria
         own = Own();
     own.state = On;
     own.takenOver = false;
+    own.openedBy.clear();
     own.waitedUnread = false;
     // Its own mark in the record: another client tells this opening from the
     // one before by it, and a desk tells the time it began.
@@ -504,6 +506,11 @@ qint64 SwitchedOnOutputs::openedAt(const QString &deviceId, int output) const
     return m_outputs.value(deviceId).value(output).opened;
 }
 
+QString SwitchedOnOutputs::openedBy(const QString &deviceId, int output) const
+{
+    return m_outputs.value(deviceId).value(output).openedBy;
+}
+
 bool SwitchedOnOutputs::takeOverOverdue()
 {
     if (m_fileName.isEmpty())
@@ -531,6 +538,7 @@ bool SwitchedOnOutputs::takeOverdue(QList<Entry> *others)
             own.state = Owed;
             own.takenOver = true;
             own.opened = it->opened;
+            own.openedBy = it->owner;
         }
         if (own.serial.isEmpty())
             own.serial = it->serial;
