@@ -363,6 +363,10 @@ qint64 SwitchedOnOutputs::offTurn(const QString &deviceId, int output, const QSt
             if (!entry.on || entry.deviceId != deviceId || entry.output != output
                 || !serialsMatch(entry.serial, serial) || !ownerRunning(entry.owner))
                 continue;
+            // Taken over once it should have ended: its client, standing still
+            // till then, may write it again, but its time is past.
+            if (m_overdueTaken.contains(openingKey(entry)))
+                continue;
             // However long its client stands still or whatever became of it,
             // the wait ends with the opening.
             waits = qMax(waits, endOfOpening(entry) - now);

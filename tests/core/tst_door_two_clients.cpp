@@ -147,7 +147,10 @@ void Sequence::open(Client *client)
         Opening opening;
         opening.client = client->name;
         const QList<Heard> heard = heardSwitches();
-        if (heard.size() == heardBefore) // over a dead link: no opening
+        // Over a dead link: no opening heard. Its client still holds the
+        // opening and never switches it off here, which asks more of the
+        // others than a desk does (it switches off at its time).
+        if (heard.size() == heardBefore)
             return;
         opening.at = heard.last().at;
         const QSet<DoorClients::RecordOpening> after = DoorClients::openingsInRecord(kRecord) - before;
