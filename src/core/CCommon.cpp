@@ -102,8 +102,9 @@ CCommon::CCommon()
     setAlarmFolders();
     m_requests.setOutputsRecordChanged([this] { emit signalOutputsRecordChanged(); });
     m_requests.setClock([this] { return qint64(m_monotonicMs()); });
-    m_requests.setOthersOpeningSwitchedOff([this](const QString &deviceId, int output, qint64 openedMs) {
-        emit signalOtherDesksDoorSwitchedOff(deviceId, output, openedMs);
+    m_requests.setOthersOpeningSwitchedOff(
+        [this](const QString &deviceId, int output, qint64 openedMs, const QString &openedBy) {
+        emit signalOtherDesksDoorSwitchedOff(deviceId, output, openedMs, openedBy);
     });
 
     // Notices that came while the bridge was being built are dropped: the

@@ -474,8 +474,10 @@ signals:
     void signalOutputsRecordChanged();
     // This client switched off an output another desk of the folder switched
     // on at openedMs (ms since 1970; 0 when not known) and never recorded
-    // shut (killed, or standing still past its opening's time and margin).
-    void signalOtherDesksDoorSwitchedOff(const QString &deviceId, int output, qint64 openedMs);
+    // shut (killed, or standing still past its opening's time and margin);
+    // openedBy names that desk's client as the record of outputs does.
+    void signalOtherDesksDoorSwitchedOff(const QString &deviceId, int output, qint64 openedMs,
+                                         const QString &openedBy);
     void signalDeleteGroup(int groupId);
     void signalModifyDevice(int deviceId);
     void signalChangedDevice(int deviceId);

@@ -328,12 +328,13 @@ bool DeviceRequests::switchOutputOff(const QString &deviceId, int output)
     LogicMessage block = LogicRequest::setAlarmOutput(deviceId, output, 0);
     const bool takenOver = m_switchedOn.takenOver(deviceId, output);
     const qint64 opened = m_switchedOn.openedAt(deviceId, output);
+    const QString openedBy = m_switchedOn.openedBy(deviceId, output);
     if (m_poster.postIfOnline(deviceId, block, LogicRequest::waitFlag(CMD_ALARM_OUTPUT)) == 0) {
         // Taken is not heard: a link dead but not yet known takes it too.
         m_switchedOn.sent(deviceId, output, connection);
         offTaken(deviceId, output);
         if (takenOver && m_othersOpeningSwitchedOff)
-            m_othersOpeningSwitchedOff(deviceId, output, opened);
+            m_othersOpeningSwitchedOff(deviceId, output, opened, openedBy);
         return true;
     }
     m_switchedOn.owe(deviceId, output);

@@ -113,8 +113,8 @@ public:
     void setOutputsRecordChanged(std::function<void()> changed) { m_switchedOn.setChanged(std::move(changed)); }
     // Told when this client sends the off of another desk's opening that
     // desk never recorded (device, output, when it opened in ms since 1970,
-    // 0 when not known).
-    void setOthersOpeningSwitchedOff(std::function<void(const QString &, int, qint64)> sent)
+    // 0 when not known, and the client that opened it as the record names it).
+    void setOthersOpeningSwitchedOff(std::function<void(const QString &, int, qint64, const QString &)> sent)
     {
         m_othersOpeningSwitchedOff = std::move(sent);
     }
@@ -181,7 +181,7 @@ private:
     void repeatOff(const QString &deviceId, int output);
     QHash<QPair<QString, int>, Repeat> m_repeats;
     std::function<qint64()> m_now;
-    std::function<void(const QString &, int, qint64)> m_othersOpeningSwitchedOff;
+    std::function<void(const QString &, int, qint64, const QString &)> m_othersOpeningSwitchedOff;
     // The serial number each device gave at its last login.
     QHash<QString, QString> m_serials;
 };

@@ -259,6 +259,7 @@ bool SwitchedOnOutputs::adoptEnded(QList<Entry> *others, const QString &deviceId
             if (it->on) {
                 own.takenOver = true;
                 own.opened = it->opened;
+                own.openedBy = it->owner;
             }
         }
         if (own.serial.isEmpty())
@@ -362,6 +363,10 @@ qint64 SwitchedOnOutputs::offTurn(const QString &deviceId, int output, const QSt
             if (!entry.on || entry.deviceId != deviceId || entry.output != output
                 || !serialsMatch(entry.serial, serial) || !ownerRunning(entry.owner))
                 continue;
+            // Taken over once it should have ended: its client, standing still
+            // till then, may write it again, but its time is past.
+            if (m_overdueTaken.contains(openingKey(entry)))
+                continue;
             // However long its client stands still or whatever became of it,
             // the wait ends with the opening.
             waits = qMax(waits, endOfOpening(entry) - now);
@@ -424,6 +429,7 @@ bool SwitchedOnOutputs::switchedOn(const QString &deviceId, const QString &seria
         own = Own();
     own.state = On;
     own.takenOver = false;
+    own.openedBy.clear();
     own.waitedUnread = false;
     // Its own mark in the record: another client tells this opening from the
     // one before by it, and a desk tells the time it began.
@@ -504,6 +510,11 @@ qint64 SwitchedOnOutputs::openedAt(const QString &deviceId, int output) const
     return m_outputs.value(deviceId).value(output).opened;
 }
 
+QString SwitchedOnOutputs::openedBy(const QString &deviceId, int output) const
+{
+    return m_outputs.value(deviceId).value(output).openedBy;
+}
+
 bool SwitchedOnOutputs::takeOverOverdue()
 {
     if (m_fileName.isEmpty())
@@ -531,6 +542,7 @@ bool SwitchedOnOutputs::takeOverdue(QList<Entry> *others)
             own.state = Owed;
             own.takenOver = true;
             own.opened = it->opened;
+            own.openedBy = it->owner;
         }
         if (own.serial.isEmpty())
             own.serial = it->serial;

@@ -123,6 +123,9 @@ public:
     bool takenOver(const QString &deviceId, int output) const;
     // When the opening began, on its client's clock (ms since 1970; 0: not known).
     qint64 openedAt(const QString &deviceId, int output) const;
+    // The client whose opening this one took over, as the record names it
+    // (empty for its own): two clients may open in the same millisecond.
+    QString openedBy(const QString &deviceId, int output) const;
     // Whether the output's off may go now, in one transaction of the record.
     // 0: it goes (marked sent on that connection). Otherwise the ms it waits
     // (owed meanwhile): another client's opening there would be cut, until
@@ -200,6 +203,7 @@ private:
         QString serial;
         bool takenOver = false;
         qint64 opened = 0;
+        QString openedBy;
         // Its off waited once for openings the record could not tell.
         bool waitedUnread = false;
     };

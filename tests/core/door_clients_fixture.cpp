@@ -41,18 +41,25 @@ QList<Heard> heardSwitches(const QString &deviceId, int output)
     return heard;
 }
 
-QSet<qint64> openingsInRecord(const QString &record)
+QSet<RecordOpening> openingsInRecord(const QString &record)
 {
     QFile file(record);
     QList<SwitchedOnOutputs::Entry> entries;
     if (file.open(QIODevice::ReadOnly))
         SwitchedOnOutputs::parse(file.readAll(), &entries);
-    QSet<qint64> opened;
+    QSet<RecordOpening> opened;
     for (const SwitchedOnOutputs::Entry &entry : qAsConst(entries)) {
         if (entry.on && entry.opened > 0)
-            opened.insert(entry.opened);
+            opened.insert({entry.owner, entry.opened});
     }
     return opened;
+}
+
+QString ownerOfLease(const QString &lease)
+{
+    // "<record>.<owner>.running"
+    const QStringList parts = QFileInfo(lease).fileName().split(QLatin1Char('.'));
+    return parts.size() >= 3 ? parts.at(parts.size() - 2) : QString();
 }
 
 QStringList leasesOf(const QString &record)
@@ -122,7 +129,9 @@ Client::Client(const QString &name, Vellix *library, const QString &record,
             offsRecorded << m_clock();
     });
     m_requests->setOthersOpeningSwitchedOff(
-        [this](const QString &, int, qint64 opened) { noticed.append({m_clock(), opened}); });
+        [this](const QString &, int, qint64 opened, const QString &openedBy) {
+            noticed.append({this->name, m_clock(), opened, openedBy});
+        });
     for (const QString &lease : leasesOf(record)) {
         if (!before.contains(lease))
             m_lease = lease;
@@ -315,7 +324,9 @@ QString noticeOfPostedOff(const QList<Opening> &openings, const QList<Notice> &n
 {
     for (const Notice &notice : notices) {
         for (const Opening &opening : openings) {
-            if (notice.opened == 0 || opening.opened != notice.opened)
+            // The opening itself: its time and, where the notice names it, its client.
+            if (notice.opened == 0 || opening.opened != notice.opened
+                || (!notice.openedBy.isEmpty() && opening.owner != notice.openedBy))
                 continue;
             for (qint64 posted : offsPosted.value(opening.client)) {
                 if (posted >= opening.at && posted < notice.at)
@@ -394,7 +405,7 @@ void RecordProcess::tellTime()
 
 qint64 RecordProcess::open()
 {
-    const QSet<qint64> before = openingsInRecord(m_record);
+    const QSet<RecordOpening> before = openingsInRecord(m_record);
     tellTime();
     m_process.write("on\n");
     m_answered = m_answered && answerOf(m_process) == "on";
@@ -403,8 +414,8 @@ qint64 RecordProcess::open()
         if (!m_leasesBefore.contains(lease))
             m_lease = lease;
     }
-    const QSet<qint64> after = openingsInRecord(m_record) - before;
-    return after.isEmpty() ? 0 : *after.begin();
+    const QSet<RecordOpening> after = openingsInRecord(m_record) - before;
+    return after.isEmpty() ? 0 : after.begin()->second;
 }
 
 bool RecordProcess::offGoes()

@@ -35,8 +35,23 @@ struct Heard
 // The switches of that output (0-based, as the simulator counts) of that
 // device the simulated recorder heard, in order.
 QList<Heard> heardSwitches(const QString &deviceId, int output);
-// The times ("opened") of the openings on in the record.
-QSet<qint64> openingsInRecord(const QString &record);
+// An opening in the record: its client as the record names it, and its time
+// ("opened"; two clients may open in the same millisecond).
+using RecordOpening = QPair<QString, qint64>;
+// The openings on in the record.
+QSet<RecordOpening> openingsInRecord(const QString &record);
+// The client a lease (its path) marks running, as the record names it.
+QString ownerOfLease(const QString &lease);
+
+// A client said it switched off the opening of another desk: the one that
+// `openedBy` (as the record names it; empty when not told) opened at `opened`.
+struct Notice
+{
+    QString by;
+    qint64 at;
+    qint64 opened;
+    QString openedBy;
+};
 // The leases of the clients marked running beside the record (paths).
 QStringList leasesOf(const QString &record);
 // Every lease of this process renewed at the simulator's time (set before any
@@ -64,6 +79,7 @@ public:
     bool stopped() const { return m_stopped; }
     bool killed() const { return !m_requests; }
     QString lease() const { return m_lease; }
+    QString owner() const { return ownerOfLease(m_lease); }
 
     // Stands still: no pump, no lease round, not even its own timers; what
     // it is told meanwhile it does as it goes on.
@@ -83,8 +99,8 @@ public:
     QList<qint64> offsPosted;
     QList<qint64> offsRecorded;
     QList<qint64> onsPosted;
-    // Each time it said it switched off another desk's opening: (said at, opened).
-    QList<QPair<qint64, qint64>> noticed;
+    // Each time it said it switched off another desk's opening.
+    QList<Notice> noticed;
 
 private:
     Vellix *m_library;
@@ -116,6 +132,8 @@ public:
     void quit();
     bool killed() const { return m_killed; }
     bool answered() const { return m_answered; }
+    // Its name in the record (once it opened).
+    QString owner() const { return ownerOfLease(m_lease); }
     // The offs posted for it (the test's clock).
     QList<qint64> offsPosted;
 
@@ -151,14 +169,7 @@ struct Opening
     qint64 at = 0;      // heard on
     qint64 opened = 0;  // its time in the record (0: not recorded)
     bool judged = true; // its client ran through it, its entry written
-};
-
-// A client said it switched off the opening of another desk that opened at `opened`.
-struct Notice
-{
-    QString by;
-    qint64 at;
-    qint64 opened;
+    QString owner;      // its client as the record names it
 };
 
 // The rules over what was heard, one by one (empty when it held).

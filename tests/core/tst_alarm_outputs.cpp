@@ -784,8 +784,9 @@ void TestAlarmOutputs::killedClientsDoorShutsWhileThisOneRuns()
     QCOMPARE(shut.count(), 1);
     QCOMPARE(shut.first().at(0).toString(), AlarmOutputs::kRecorder);
     QCOMPARE(shut.first().at(1).toInt(), 1);
-    // When that desk opened it, by its own clock.
+    // When that desk opened it, by its own clock, and which client it was.
     QCOMPARE(shut.first().at(2).toLongLong(), openedAt);
+    QCOMPARE(killedMarks.first(), kLedger + QLatin1Char('.') + shut.first().at(3).toString() + QStringLiteral(".running"));
 }
 
 // Another desk of the folder posted its off, then logged out or quit: its

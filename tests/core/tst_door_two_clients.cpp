@@ -32,6 +32,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QLoggingCategory>
@@ -139,18 +140,22 @@ ProcessClient *Sequence::addProcess()
 void Sequence::open(Client *client)
 {
     client->as([this, client] {
-        const QSet<qint64> before = DoorClients::openingsInRecord(kRecord);
+        const QSet<DoorClients::RecordOpening> before = DoorClients::openingsInRecord(kRecord);
         const int heardBefore = heardSwitches().size();
         if (client->requests()->setAlarmOutput(1, 1, kRecorder) != 0)
             return;
         Opening opening;
         opening.client = client->name;
         const QList<Heard> heard = heardSwitches();
-        if (heard.size() == heardBefore) // over a dead link: no opening
+        // Over a dead link: no opening heard. Its client still holds the
+        // opening and never switches it off here, which asks more of the
+        // others than a desk does (it switches off at its time).
+        if (heard.size() == heardBefore)
             return;
         opening.at = heard.last().at;
-        const QSet<qint64> after = DoorClients::openingsInRecord(kRecord) - before;
-        opening.opened = after.isEmpty() ? 0 : *after.begin();
+        const QSet<DoorClients::RecordOpening> after = DoorClients::openingsInRecord(kRecord) - before;
+        opening.opened = after.isEmpty() ? 0 : after.begin()->second;
+        opening.owner = after.isEmpty() ? QString() : after.begin()->first;
         opening.judged = opening.opened > 0 && client->requests()->outputsRecordKept();
         m_openings.append(opening);
         m_log << QStringLiteral("%1 %2 opens").arg(now()).arg(client->name);
@@ -205,6 +210,7 @@ void Sequence::openInProcess(ProcessClient *client, int killStep)
     opening.client = client->name;
     opening.at = now();
     opening.opened = opened;
+    opening.owner = client->owner();
     opening.judged = false;
     m_openings.append(opening);
     m_log << QStringLiteral("%1 the other process opens").arg(now());
@@ -299,8 +305,7 @@ QString Sequence::judge(const QList<Heard> &heard) const
     QMap<QString, QList<qint64>> offs;
     for (const auto &client : m_clients) {
         offs.insert(client->name, client->offsPosted);
-        for (const auto &noticed : client->noticed)
-            notices.append({client->name, noticed.first, noticed.second});
+        notices += client->noticed;
     }
     for (const auto &client : m_processes)
         offs.insert(client->name, client->offsPosted);
@@ -316,7 +321,9 @@ QString Sequence::play()
     // The bridge's own requests are a client too: it opens nothing, and may shut what is overdue.
     const QMetaObject::Connection told = QObject::connect(
         m_fixture.bridge(), &CCommon::signalOtherDesksDoorSwitchedOff,
-        [this](const QString &, int, qint64 opened) { m_notices.append({QStringLiteral("the bridge"), now(), opened}); });
+        [this](const QString &, int, qint64 opened, const QString &openedBy) {
+            m_notices.append({QStringLiteral("the bridge"), now(), opened, openedBy});
+        });
     Client *a = addClient(QStringLiteral("A"));
     Client *b = addClient(QStringLiteral("B"));
     Client *c = pick(2) == 0 ? addClient(QStringLiteral("C")) : nullptr;
@@ -432,6 +439,11 @@ private slots:
     {
         QLoggingCategory::setFilterRules(QStringLiteral("talvex.core.info=false"));
         DoorClients::leasesOnTheSimulatedClock();
+        // Data folders in memory where there is such a folder: no disk syncs,
+        // and clients opening together do so within one millisecond.
+        const QFileInfo memory(QStringLiteral("/dev/shm"));
+        if (memory.isDir() && memory.isWritable())
+            qputenv("TMPDIR", QByteArrayLiteral("/dev/shm"));
     }
     void doorEndsShutWhateverTheClientsDo_data();
     void doorEndsShutWhateverTheClientsDo();

@@ -73,6 +73,7 @@ private slots:
     void offsFallingDueTogetherLeaveOneToGo_data();
     void offsFallingDueTogetherLeaveOneToGo();
     void offWaitsNoLongerThanTheOpening();
+    void takenOverOpeningWrittenAgainHoldsNothing();
     void recordChangedUnderTheSameStampIsRead();
     void killedClientsOffIsTakenOver_data();
     void killedClientsOffIsTakenOver();
@@ -237,6 +238,30 @@ void TestSwitchedOnOutputs::offWaitsNoLongerThanTheOpening()
     clock += 10;
     QCOMPARE(own.offTurn(kRecorder, 1, kSerial, 1),
              qint64(SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs));
+}
+
+// An opening this client took over once it should have ended holds nothing
+// back when its client, standing still till then, writes it again.
+void TestSwitchedOnOutputs::takenOverOpeningWrittenAgainHoldsNothing()
+{
+    using namespace SwitchedOnOutputsCases;
+    qint64 clock = 1000;
+    SwitchedOnOutputs own(fileName());
+    own.setClock([&] { return clock; });
+    SwitchedOnOutputs other(fileName());
+    QVERIFY(other.switchedOn(kRecorder, kSerial, 1));
+    QVERIFY(!own.takeOverOverdue());
+    clock += SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs;
+    QVERIFY(own.takeOverOverdue());
+    QCOMPARE(own.offTurn(kRecorder, 1, kSerial, 1), qint64(0));
+    // The other goes on: its next write of the record brings its entry back.
+    QVERIFY(other.switchedOn(kRecorder, kSerial, 2));
+    QList<SwitchedOnOutputs::Entry> entries;
+    QVERIFY(SwitchedOnOutputs::parse(readAll(fileName()), &entries));
+    QVERIFY(std::any_of(entries.cbegin(), entries.cend(),
+                        [](const SwitchedOnOutputs::Entry &e) { return e.on && e.output == 1; }));
+    clock += 10;
+    QCOMPARE(own.offTurn(kRecorder, 1, kSerial, 1), qint64(0));
 }
 
 // Another client rewrites the record between two writes of this one, at the

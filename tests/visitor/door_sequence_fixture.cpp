@@ -367,8 +367,8 @@ public:
         });
         // The desk's word that it shut another desk's door: said on its panel.
         m_told = QObject::connect(CCommon::Instance(), &CCommon::signalOtherDesksDoorSwitchedOff,
-                                  [this](const QString &, int output, qint64 opened) {
-                                      m_notices.append({kDesk, qint64(VellixSim_now()), opened});
+                                  [this](const QString &, int output, qint64 opened, const QString &openedBy) {
+                                      m_notices.append({kDesk, qint64(VellixSim_now()), opened, openedBy});
                                       const QString said = m_desk.page->matchResult()->doorNoticeLabel()->text();
                                       const QString told =
                                           QStringLiteral("This client switched off the door on output %1 of ")
@@ -776,7 +776,7 @@ private:
             DoorClients::Client *client = m_second.get();
             schedule(apart, [this, client] { client->as([this, client] { secondSwitchesOn(client); }); });
         }
-        const QSet<qint64> before = DoorClients::openingsInRecord(record());
+        const QSet<DoorClients::RecordOpening> before = DoorClients::openingsInRecord(record());
         const int historyBefore = VisitorSim::outputHistory().size();
         const int answered = CCommon::Instance()->setAlarmOutput(DoorOutput::kDoorOutput, 1, deviceId);
         m_fixture.simulator().settle();
@@ -784,8 +784,9 @@ private:
             DoorClients::Opening opening;
             opening.client = kDesk;
             opening.at = VellixSim_now();
-            const QSet<qint64> after = DoorClients::openingsInRecord(record()) - before;
-            opening.opened = after.isEmpty() ? 0 : *after.begin();
+            const QSet<DoorClients::RecordOpening> after = DoorClients::openingsInRecord(record()) - before;
+            opening.opened = after.isEmpty() ? 0 : after.begin()->second;
+            opening.owner = after.isEmpty() ? QString() : after.begin()->first;
             // Judged by the desk's own rule (each heard opening keeps its time).
             opening.judged = false;
             // Its record not writable (told on the panel): no other client can
@@ -884,7 +885,7 @@ private:
     {
         if (client->killed())
             return;
-        const QSet<qint64> before = DoorClients::openingsInRecord(record());
+        const QSet<DoorClients::RecordOpening> before = DoorClients::openingsInRecord(record());
         const int historyBefore = VisitorSim::outputHistory().size();
         const int answered = client->requests()->setAlarmOutput(DoorOutput::kDoorOutput, 1, QStringLiteral("1"));
         notDesks(historyBefore);
@@ -898,8 +899,9 @@ private:
         DoorClients::Opening opening;
         opening.client = client->name;
         opening.at = VellixSim_now();
-        const QSet<qint64> after = DoorClients::openingsInRecord(record()) - before;
-        opening.opened = after.isEmpty() ? 0 : *after.begin();
+        const QSet<DoorClients::RecordOpening> after = DoorClients::openingsInRecord(record()) - before;
+        opening.opened = after.isEmpty() ? 0 : after.begin()->second;
+        opening.owner = after.isEmpty() ? QString() : after.begin()->first;
         // Its record not writable (told to its operator): no other client can
         // know of the opening, and may cut it.
         opening.judged = opening.opened > 0 && client->requests()->outputsRecordKept();
@@ -1034,6 +1036,7 @@ private:
         opening.client = client->name;
         opening.at = VellixSim_now();
         opening.opened = opened;
+        opening.owner = client->owner();
         opening.judged = false;
         m_openings.append(opening);
         // Its entry not written: no other client can know of the opening.
@@ -1608,8 +1611,7 @@ private:
         auto add = [&](const DoorClients::Client &client) {
             posted[client.name] += client.offsPosted;
             done[client.name] += client.offsRecorded;
-            for (const auto &noticed : client.noticed)
-                notices.append({client.name, noticed.first, noticed.second});
+            notices += client.noticed;
         };
         for (const auto &killed : m_killedClients)
             add(*killed);

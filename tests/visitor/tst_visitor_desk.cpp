@@ -540,7 +540,7 @@ void TestVisitorDesk::doorNoticeTellsADoorShutForAnEndedClient()
     const QDateTime opened(QDate(2026, 12, 17), QTime(13, 0, 36));
     const QString told = QStringLiteral("This client switched off the door on output 1 of NVR that a desk of this "
                                         "data folder opened at 13:00:36 and did not shut.");
-    emit CCommon::Instance()->signalOtherDesksDoorSwitchedOff(QStringLiteral("1"), 1, opened.toMSecsSinceEpoch());
+    emit CCommon::Instance()->signalOtherDesksDoorSwitchedOff(QStringLiteral("1"), 1, opened.toMSecsSinceEpoch(), QString());
     QVERIFY(notice->isVisibleTo(desk.page.get()));
     QCOMPARE(notice->text(), told);
 
@@ -551,7 +551,7 @@ void TestVisitorDesk::doorNoticeTellsADoorShutForAnEndedClient()
     QCOMPARE(lines.last(), told);
     // A device the client no longer knows is named by its id; an opening of
     // an older client has no time.
-    emit CCommon::Instance()->signalOtherDesksDoorSwitchedOff(QStringLiteral("9"), 2, 0);
+    emit CCommon::Instance()->signalOtherDesksDoorSwitchedOff(QStringLiteral("9"), 2, 0, QString());
     QVERIFY2(notice->text().contains(QStringLiteral("the door on output 2 of device 9 that a desk of this data "
                                                     "folder opened and did not shut.")),
              qPrintable(notice->text()));
