@@ -412,4 +412,15 @@ function(talvex_fuzz_coverage)
   foreach(target ${covered})
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endforeach()
+  # What no fuzz target runs (the sanitizer cases' own code, their fixtures and the
+  # precompiled header they read) compiles unoptimised: the sanitizers check it the
+  # same, and its compile takes half the time.
+  talvex_project_targets(targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$"
+       AND NOT target IN_LIST covered)
+      target_compile_options(${target} PRIVATE -O0)
+    endif()
+  endforeach()
 endfunction()
