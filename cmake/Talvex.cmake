@@ -377,6 +377,13 @@ endfunction()
 # they link, and the precompiled header those libraries read. The sanitizer cases, their
 # fixtures and the simulator are not fuzzed: the coverage would only cost compile time
 # there (the libraries they share with the fuzz targets keep it).
+#
+# TALVEX_FUZZ_UNREACHED: libraries the fuzzed ones link whose code no target runs. The
+# simulated logic library and the device configuration dialog are called only through
+# the object the client's start makes (CCommon), which no target makes; the simulator's
+# readers the targets fuzz are compiled into them from their sources (fuzz/). Their
+# coverage cost compile time and slowed the sanitizer cases, which run the simulator.
+set(TALVEX_FUZZ_UNREACHED Vellix Kavrin)
 function(talvex_fuzz_coverage)
   if(NOT TALVEX_FUZZ)
     return()
@@ -395,7 +402,8 @@ function(talvex_fuzz_coverage)
     endif()
     get_target_property(imported ${target} IMPORTED)
     get_target_property(type ${target} TYPE)
-    if(imported OR target IN_LIST covered OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+    if(imported OR target IN_LIST covered OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY"
+       OR target IN_LIST TALVEX_FUZZ_UNREACHED)
       continue()
     endif()
     list(APPEND covered ${target})
@@ -411,5 +419,16 @@ function(talvex_fuzz_coverage)
   endif()
   foreach(target ${covered})
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+  # What no fuzz target runs (the sanitizer cases' own code, their fixtures and the
+  # precompiled header they read) compiles unoptimised: the sanitizers check it the
+  # same, and its compile takes half the time.
+  talvex_project_targets(targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)$"
+       AND NOT target IN_LIST covered)
+      target_compile_options(${target} PRIVATE -O0)
+    endif()
   endforeach()
 endfunction()

@@ -144,8 +144,24 @@ if clang and os.environ.get("TALVEX_HEADER_ANCHORS", "1") != "0":
     print(f"header check {anchors.summary()}")
 
 
+# clang's parser loaded once into this process parses the headers (in_process_clang.py):
+# starting clang++ for each one cost more than its parse. A header it finds fault with
+# is checked again by clang++, whose verdict counts. TALVEX_HEADER_IN_PROCESS=0 starts
+# clang++ for every header.
+in_process = None
+if clang and checks and os.environ.get("TALVEX_HEADER_IN_PROCESS", "1") != "0":
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import in_process_clang
+    directory, flags = next(iter(sorted(flags_of_folder.values())))
+    os.chdir(directory)
+    in_process = in_process_clang.load(clang, flags[1:], directory)
+    print(f"header check parses in process: {'yes' if in_process else 'no'}")
+
+
 def check(item):
     header, directory, command = item
+    if in_process and in_process.passes(command, directory):
+        return header, 0, ""
     result = subprocess.run(command, cwd=directory, capture_output=True, text=True)
     if result.returncode != 0 and anchors:
         # The header's own parse, without a precompiled anchor, has the last word.
