@@ -55,14 +55,26 @@ background=$!
 # Two cases more than cores: a case mostly waits; on two cores the suite then ends in
 # two thirds of the time.
 suite_jobs=$(( jobs + 2 ))
+# The suites keep their temporary data folders in memory where the machine has room
+# there: no disk syncs (SQLite's, the door record's), about a tenth of the suites'
+# processor time. TALVEX_TEST_TMPDIR names another folder; a machine without 2 GB
+# free in /dev/shm keeps the usual one.
+suite_tmp=${TALVEX_TEST_TMPDIR:-}
+if [ -z "$suite_tmp" ] && [ -d /dev/shm ] && [ -w /dev/shm ] \
+   && [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -ge 2097152 ]; then
+  suite_tmp=$(mktemp -d /dev/shm/talvex-tests.XXXXXX)
+  trap 'rm -rf "$suite_tmp"' EXIT
+fi
+suite_env=()
+[ -n "$suite_tmp" ] && suite_env=(env "TMPDIR=$suite_tmp")
 phase suite
-ctest --test-dir "$top/build" --output-on-failure --parallel "$suite_jobs" || status=1
+"${suite_env[@]}" ctest --test-dir "$top/build" --output-on-failure --parallel "$suite_jobs" || status=1
 
 # No test may depend on the hour: the suite again, its clock starting just after
 # the coming midnight (wall clock only; timers keep the real monotonic clock).
 midnight="$(date -d tomorrow +%F) 00:00:20"
 phase "suite again at $midnight"
-FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$midnight" \
+FAKETIME_DONT_FAKE_MONOTONIC=1 "${suite_env[@]}" faketime "$midnight" \
   ctest --test-dir "$top/build" --output-on-failure --parallel "$suite_jobs" || status=1
 
 phase "header check and clang tree build (beside the suites)"
