@@ -82,6 +82,9 @@ PlaybackWidget::~PlaybackWidget()
 
 void PlaybackWidget::buildLayout()
 {
+    // Each style sheet is set while its widget is still empty: set on a filled
+    // tree it would restyle every widget below it once more.
+    setStyleSheet(QStringLiteral("QWidget{ background-color:#ffffff; }"));
     m_monitor = new RealTimeMonitor;
     m_monitor->setupPlayback();
     m_monitor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -115,6 +118,12 @@ void PlaybackWidget::buildLayout()
     videoLayout->addWidget(bottom);
 
     m_tabs = new QTabWidget;
+    // Two tabs of at least 80 pixels and 8 pixels of padding each side fit the 230-pixel column.
+    m_tabs->setStyleSheet(QStringLiteral(
+        "QTabWidget::tab-bar{alignment:center;}QTabWidget::pane{min-width:200px;border:none;}"
+        "QTabWidget>QTabBar::tab{color:#4f5a5e;min-width:80px;min-height:30px;padding:6px 8px;"
+        "background-color:#f2f6fc;}"
+        "QTabWidget>QTabBar::tab:selected{color:#333333;border-top:2px solid #32B334;background-color:#ffffff;}"));
     m_tabs->setFixedWidth(230);
     m_tabs->addTab(m_deviceSearch, QString());
     m_tabs->addTab(m_localSearch, QString());
@@ -124,6 +133,7 @@ void PlaybackWidget::buildLayout()
     m_tabs->setCurrentIndex(0);
 
     auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color:#dededf; }"));
     splitter->setContentsMargins(0, 0, 0, 0);
     splitter->setHandleWidth(3);
     splitter->addWidget(videoSide);
@@ -131,18 +141,10 @@ void PlaybackWidget::buildLayout()
     splitter->setStretchFactor(0, 1);
     for (int i = 0; i < splitter->count(); ++i)
         splitter->handle(i)->setEnabled(false);
-    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color:#dededf; }"));
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
-    setStyleSheet(QStringLiteral("QWidget{ background-color:#ffffff; }"));
-    // Two tabs of at least 80 pixels and 8 pixels of padding each side fit the 230-pixel column.
-    m_tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget::tab-bar{alignment:center;}QTabWidget::pane{min-width:200px;border:none;}"
-        "QTabWidget>QTabBar::tab{color:#4f5a5e;min-width:80px;min-height:30px;padding:6px 8px;"
-        "background-color:#f2f6fc;}"
-        "QTabWidget>QTabBar::tab:selected{color:#333333;border-top:2px solid #32B334;background-color:#ffffff;}"));
     m_tabs->setTabText(0, tr("Device record"));
     m_tabs->setTabText(1, tr("Local record"));
 }
