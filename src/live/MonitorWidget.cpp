@@ -34,6 +34,8 @@ MonitorWidget::MonitorWidget(QWidget *parent) : QWidget(parent)
     m_grid = new RealTimeMonitor(m_splitter);
     m_rightTool = new RightToolWidget(m_splitter);
     m_tabs = new QTabWidget(m_rightTool);
+    // Set before the panels are in: set later, it would restyle both panels again.
+    m_tabs->setStyleSheet(QLatin1String(kTabSheet));
     m_tabs->tabBar()->setUsesScrollButtons(false);
     m_tabs->tabBar()->setExpanding(true);
     m_videoPanel = new RealVideoWidget(m_tabs);
@@ -86,7 +88,6 @@ MonitorWidget::MonitorWidget(QWidget *parent) : QWidget(parent)
     connect(m_videoPanel, &RealVideoWidget::planviewDoubleClicked, this, &MonitorWidget::planviewDoubleClicked);
 
     m_grid->setStyleSheet(QStringLiteral("QWidget{ background-color:#585858; }"));
-    m_tabs->setStyleSheet(QLatin1String(kTabSheet));
     retranslate();
 }
 

@@ -21,11 +21,16 @@ RealMonitorWidget::RealMonitorWidget(QWidget *parent) : AreaWindowFrame(parent)
     titleLabel()->setStyleSheet(QStringLiteral("QLabel{color:white;background:transparent;border:none;}"));
     setVideoUpdates([this](bool enabled) { setWndUpdatesEnabled(enabled); });
 
-    m_livePage = new MonitorWidget(this);
-    m_bottomBar = new BottomWidget(this);
+    // The live page is made in its final place: moved there once made, all of
+    // it would be restyled again.
     m_centre = new QWidget(this);
     m_centre->setObjectName(QStringLiteral("center_widget"));
     m_centre->setStyleSheet(QStringLiteral("#center_widget{background:#dde0e0;}"));
+    m_livePage = new MonitorWidget(m_centre);
+    // The grid takes the focus when it is made; the window keeps its own first widget.
+    if (QWidget *focus = m_livePage->focusWidget())
+        focus->clearFocus();
+    m_bottomBar = new BottomWidget(this);
 
     auto *inner = new QVBoxLayout(m_centre);
     inner->setSpacing(0);

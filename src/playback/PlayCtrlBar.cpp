@@ -35,35 +35,38 @@ void setButtonImage(QPushButton *button, const QString &image)
 PlayCtrlBar::PlayCtrlBar(QWidget *parent) : QWidget(parent)
 {
     setFixedHeight(45);
-    for (int i = 0; i < ButtonCount; ++i) {
-        m_buttons[i] = new QPushButton;
-        m_buttons[i]->setCursor(Qt::PointingHandCursor);
-        setButtonImage(m_buttons[i], QString::fromLatin1(kImages[i]));
-    }
+    // Each button is made in its panel: a button with a picture moved into a
+    // panel afterwards would be styled, pictures and all, once more.
+    auto button = [this](Button which, QWidget *panel) {
+        m_buttons[which] = new QPushButton(panel);
+        m_buttons[which]->setCursor(Qt::PointingHandCursor);
+        setButtonImage(m_buttons[which], QString::fromLatin1(kImages[which]));
+        return m_buttons[which];
+    };
     m_soundImage = QString::fromLatin1(kSoundOff);
 
     m_panels[0] = makePanel(120, 20);
-    m_playStack = new QStackedWidget;
+    m_panels[0]->layout()->addWidget(button(Stop, m_panels[0]));
+    m_playStack = new QStackedWidget(m_panels[0]);
     m_playStack->setFixedSize(20, 16);
     m_playStack->setStyleSheet(QStringLiteral("QWidget{ background:transparent; }"));
-    m_playStack->addWidget(m_buttons[Play]);
-    m_playStack->addWidget(m_buttons[Pause]);
+    m_playStack->addWidget(button(Play, m_playStack));
+    m_playStack->addWidget(button(Pause, m_playStack));
     m_playStack->setCurrentIndex(0);
-    m_panels[0]->layout()->addWidget(m_buttons[Stop]);
     m_panels[0]->layout()->addWidget(m_playStack);
-    m_panels[0]->layout()->addWidget(m_buttons[Step]);
+    m_panels[0]->layout()->addWidget(button(Step, m_panels[0]));
 
     m_panels[1] = makePanel(90, 0);
-    m_speedLabel = new QLabel(QStringLiteral("0"));
+    m_panels[1]->layout()->addWidget(button(SpeedSub, m_panels[1]));
+    m_speedLabel = new QLabel(QStringLiteral("0"), m_panels[1]);
     m_speedLabel->setAlignment(Qt::AlignCenter);
     m_speedLabel->setStyleSheet(QStringLiteral("QLabel{ color:#ffffff; }"));
-    m_panels[1]->layout()->addWidget(m_buttons[SpeedSub]);
     m_panels[1]->layout()->addWidget(m_speedLabel);
-    m_panels[1]->layout()->addWidget(m_buttons[SpeedAdd]);
+    m_panels[1]->layout()->addWidget(button(SpeedAdd, m_panels[1]));
 
     m_panels[2] = makePanel(70, 5);
-    m_panels[2]->layout()->addWidget(m_buttons[Sound]);
-    m_panels[2]->layout()->addWidget(m_buttons[SaveAs]);
+    m_panels[2]->layout()->addWidget(button(Sound, m_panels[2]));
+    m_panels[2]->layout()->addWidget(button(SaveAs, m_panels[2]));
 
     // Above the bar, over the video area: a child of the bar's parent, in its
     // own native window so that it shows over the library's picture.

@@ -82,6 +82,11 @@ PlaybackWidget::~PlaybackWidget()
 
 void PlaybackWidget::buildLayout()
 {
+    // The page is put together from the outside in: a part set into a tree with
+    // style sheets is restyled whole, so each part goes in once, into its final
+    // place, and each style sheet is set while its widget is still empty. The
+    // parts go in in reading order, which is also the keyboard's order.
+    setStyleSheet(QStringLiteral("QWidget{ background-color:#ffffff; }"));
     m_monitor = new RealTimeMonitor;
     m_monitor->setupPlayback();
     m_monitor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -94,11 +99,21 @@ void PlaybackWidget::buildLayout()
     m_deviceSearch = new DeviceVideoWidget;
     m_localSearch = new LocalVideoWidget;
 
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color:#dededf; }"));
+    splitter->setContentsMargins(0, 0, 0, 0);
+    splitter->setHandleWidth(3);
+    layout->addWidget(splitter);
+
     auto *videoSide = new QWidget;
     videoSide->setContentsMargins(0, 0, 0, 0);
     auto *videoLayout = new QVBoxLayout(videoSide);
     videoLayout->setSpacing(0);
     videoLayout->setContentsMargins(0, 0, 0, 0);
+    splitter->addWidget(videoSide);
     videoLayout->addWidget(m_monitor, 1);
     auto *strip = new QWidget;
     strip->setFixedHeight(7);
@@ -109,13 +124,20 @@ void PlaybackWidget::buildLayout()
     m_bottomStack = new QStackedLayout(bottom);
     m_bottomStack->setSpacing(0);
     m_bottomStack->setContentsMargins(0, 0, 0, 0);
+    videoLayout->addWidget(bottom);
     m_bottomStack->addWidget(m_timeLine);
     m_bottomStack->addWidget(m_localInfo);
     m_bottomStack->setCurrentIndex(0);
-    videoLayout->addWidget(bottom);
 
     m_tabs = new QTabWidget;
+    // Two tabs of at least 80 pixels and 8 pixels of padding each side fit the 230-pixel column.
+    m_tabs->setStyleSheet(QStringLiteral(
+        "QTabWidget::tab-bar{alignment:center;}QTabWidget::pane{min-width:200px;border:none;}"
+        "QTabWidget>QTabBar::tab{color:#4f5a5e;min-width:80px;min-height:30px;padding:6px 8px;"
+        "background-color:#f2f6fc;}"
+        "QTabWidget>QTabBar::tab:selected{color:#333333;border-top:2px solid #32B334;background-color:#ffffff;}"));
     m_tabs->setFixedWidth(230);
+    splitter->addWidget(m_tabs);
     m_tabs->addTab(m_deviceSearch, QString());
     m_tabs->addTab(m_localSearch, QString());
     m_tabs->setElideMode(Qt::ElideRight);
@@ -123,26 +145,9 @@ void PlaybackWidget::buildLayout()
     m_tabs->tabBar()->setExpanding(true);
     m_tabs->setCurrentIndex(0);
 
-    auto *splitter = new QSplitter(Qt::Horizontal);
-    splitter->setContentsMargins(0, 0, 0, 0);
-    splitter->setHandleWidth(3);
-    splitter->addWidget(videoSide);
-    splitter->addWidget(m_tabs);
     splitter->setStretchFactor(0, 1);
     for (int i = 0; i < splitter->count(); ++i)
         splitter->handle(i)->setEnabled(false);
-    splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color:#dededf; }"));
-    auto *layout = new QHBoxLayout(this);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
-    setStyleSheet(QStringLiteral("QWidget{ background-color:#ffffff; }"));
-    // Two tabs of at least 80 pixels and 8 pixels of padding each side fit the 230-pixel column.
-    m_tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget::tab-bar{alignment:center;}QTabWidget::pane{min-width:200px;border:none;}"
-        "QTabWidget>QTabBar::tab{color:#4f5a5e;min-width:80px;min-height:30px;padding:6px 8px;"
-        "background-color:#f2f6fc;}"
-        "QTabWidget>QTabBar::tab:selected{color:#333333;border-top:2px solid #32B334;background-color:#ffffff;}"));
     m_tabs->setTabText(0, tr("Device record"));
     m_tabs->setTabText(1, tr("Local record"));
 }

@@ -17,9 +17,10 @@ QueryRecordWidget::QueryRecordWidget(QWidget *parent)
     auto *contentLayout = new QVBoxLayout(m_content);
     contentLayout->setSpacing(0);
     contentLayout->setContentsMargins(4, 4, 4, 4);
-    contentLayout->addWidget(m_page);
     m_outer->setSpacing(0);
+    // The frame goes in empty, so that the page is restyled once, as it goes in.
     m_outer->addWidget(m_content);
+    contentLayout->addWidget(m_page);
     m_alarmBar->hide();
 
     setTitleIcon(QStringLiteral(":/toolWidget/yuan-playback"));

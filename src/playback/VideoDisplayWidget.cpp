@@ -23,13 +23,14 @@ VideoDisplayWidget::VideoDisplayWidget(QWidget *parent)
     closeButton()->setToolTip(tr("close"));
     closeButton()->setAccessibleName(tr("close"));
 
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(1);
+    // The stack goes in empty, so that each page is restyled once, as it goes in.
+    layout->addWidget(m_pages, 1);
     m_pages->addWidget(m_live);
     m_pages->addWidget(m_record);
     m_pages->addWidget(m_file);
     m_pages->setCurrentIndex(0);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(1);
-    layout->addWidget(m_pages, 1);
     // The pages start one pixel below the strip.
     const QMargins margins(5, kDialogStripHeight + 1, 5, 10);
     setPageLayout(layout, margins, margins);

@@ -61,17 +61,20 @@ bool deviceOnline(const QString &deviceId)
 } // namespace
 
 VideoDownloadWidget::VideoDownloadWidget(QWidget *parent)
-    : AreaWindowFrame(parent), m_requests{&deviceOnline, &VideoDownloadWidget::controlTask},
-      m_tabs(new QTabWidget(this)),
-      m_detail(new DownloadDetailWidget(&m_tasks, m_tabs)), m_finished(new DownloadFinishedWidget(m_tabs)),
-      m_notice(new QLabel(this))
+    : AreaWindowFrame(parent), m_requests{&deviceOnline, &VideoDownloadWidget::controlTask}
 {
+    // The window's kind and the tabs' style sheet are set before the pages are
+    // made: either, set over the made pages, would restyle all of them again.
     setDialogStrip({QColor(0xf2, 0xf6, 0xfc), QColor(0xb5, 0xb5, 0xb5), true});
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(640, 450);
     WindowPlacement::centreOnFirstShow(this);
+    m_tabs = new QTabWidget(this);
     m_tabs->setContentsMargins(1, 1, 1, 1);
     m_tabs->setStyleSheet(QLatin1String(kTabStyle));
+    m_detail = new DownloadDetailWidget(&m_tasks, m_tabs);
+    m_finished = new DownloadFinishedWidget(m_tabs);
+    m_notice = new QLabel(this);
     m_tabs->addTab(m_detail, tr("downloading"));
     m_tabs->addTab(m_finished, tr("downloaded"));
     m_notice->setStyleSheet(QStringLiteral("color:#fc2b00;"));

@@ -134,10 +134,10 @@ private:
 
     DownloadTaskList m_tasks;
     Requests m_requests;
-    QTabWidget *m_tabs;
-    DownloadDetailWidget *m_detail;
-    DownloadFinishedWidget *m_finished;
-    QLabel *m_notice;
+    QTabWidget *m_tabs = nullptr;
+    DownloadDetailWidget *m_detail = nullptr;
+    DownloadFinishedWidget *m_finished = nullptr;
+    QLabel *m_notice = nullptr;
     // Started downloads without a word from their device yet, by file name,
     // with the time of their start.
     QHash<QString, qint64> m_awaitingStart;
