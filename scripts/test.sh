@@ -63,6 +63,9 @@ suite_tmp=${TALVEX_TEST_TMPDIR:-}
 if [ -z "$suite_tmp" ] && [ -d /dev/shm ] && [ -w /dev/shm ] \
    && [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -ge 2097152 ]; then
   suite_tmp=$(mktemp -d /dev/shm/talvex-tests.XXXXXX)
+  # Open to all with the sticky bit, as /tmp is: the cases that run the client
+  # as another user reach their folders in it.
+  chmod 1777 "$suite_tmp"
   trap 'rm -rf "$suite_tmp"' EXIT
 fi
 suite_env=()
