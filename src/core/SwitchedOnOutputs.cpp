@@ -249,25 +249,30 @@ bool SwitchedOnOutputs::adoptEnded(QList<Entry> *others, const QString &deviceId
             ++it;
             continue;
         }
-        const bool known = contains(it->deviceId, it->output);
-        Own &own = m_outputs[it->deviceId][it->output];
-        // An opening of this client's own still running keeps its off.
-        if (!known || own.state != On) {
-            own.state = Owed;
-            // Only an opening whose off its desk never recorded is one left
-            // on; an off posted and not known heard is owed, nothing more.
-            if (it->on) {
-                own.takenOver = true;
-                own.opened = it->opened;
-                own.openedBy = it->owner;
-            }
-        }
-        if (own.serial.isEmpty())
-            own.serial = it->serial;
+        // Only an opening whose off its desk never recorded is one left on;
+        // an off posted and not known heard is owed, nothing more.
+        takeOverEntry(*it, it->on);
         it = others->erase(it);
         adopted = true;
     }
     return adopted;
+}
+
+void SwitchedOnOutputs::takeOverEntry(const Entry &entry, bool leftOn)
+{
+    const bool known = contains(entry.deviceId, entry.output);
+    Own &own = m_outputs[entry.deviceId][entry.output];
+    // An opening of this client's own still running keeps its off.
+    if (!known || own.state != On) {
+        own.state = Owed;
+        if (leftOn) {
+            own.takenOver = true;
+            own.opened = entry.opened;
+            own.openedBy = entry.owner;
+        }
+    }
+    if (own.serial.isEmpty())
+        own.serial = entry.serial;
 }
 
 bool SwitchedOnOutputs::save(const QString &adoptDevice, bool adopt)
@@ -536,16 +541,7 @@ bool SwitchedOnOutputs::takeOverdue(QList<Entry> *others)
         }
         // Once per opening: its client, should it run on, may write it again.
         m_overdueTaken.insert(key);
-        const bool known = contains(it->deviceId, it->output);
-        Own &own = m_outputs[it->deviceId][it->output];
-        if (!known || own.state != On) {
-            own.state = Owed;
-            own.takenOver = true;
-            own.opened = it->opened;
-            own.openedBy = it->owner;
-        }
-        if (own.serial.isEmpty())
-            own.serial = it->serial;
+        takeOverEntry(*it, true);
         it = others->erase(it);
         taken = true;
     }

@@ -229,6 +229,9 @@ private:
     // Takes over the entries of clients no longer running (of one device, or
     // all when empty) from those read; true when any was.
     bool adoptEnded(QList<Entry> *others, const QString &deviceId);
+    // Another client's entry owed by this client from now on; with leftOn,
+    // an opening its client never recorded shut (taken over, its desk told).
+    void takeOverEntry(const Entry &entry, bool leftOn);
     bool ownerRunning(const QString &owner) const;
     // This client's mark stamped with the lease clock, when one is set.
     void stampLease() const;
