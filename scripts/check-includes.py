@@ -21,6 +21,8 @@ import shutil
 import subprocess
 import sys
 
+import in_process_clang  # beside this script
+
 build_dir = os.path.abspath(sys.argv[1])
 jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count() or 2
 only = {os.path.realpath(header) for header in sys.argv[3:]}
@@ -82,13 +84,9 @@ def search_list(compiler, flags, directory):
                             cwd=directory, capture_output=True, text=True)
     builtin = subprocess.run([compiler, "-print-file-name=include"], capture_output=True,
                              text=True).stdout.strip()
-    lines = result.stderr.splitlines()
-    try:
-        start = lines.index("#include <...> search starts here:") + 1
-        end = lines.index("End of search list.")
-    except ValueError:
+    folders = in_process_clang.search_folders(result.stderr.splitlines())
+    if folders is None:
         return None
-    folders = [os.path.realpath(line.strip()) for line in lines[start:end]]
     return [f for f in folders if f != os.path.realpath(builtin)]
 
 

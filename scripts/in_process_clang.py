@@ -21,6 +21,17 @@ import tempfile
 ERROR = 3  # CXDiagnostic_Error; CXDiagnostic_Fatal is 4
 
 
+def search_folders(lines):
+    """The folders of a -v report's "#include <...>" search list (real paths); None when
+    the report has no such list."""
+    try:
+        start = lines.index("#include <...> search starts here:") + 1
+        end = lines.index("End of search list.")
+    except ValueError:
+        return None
+    return [os.path.realpath(line.strip()) for line in lines[start:end]]
+
+
 class _String(ctypes.Structure):
     _fields_ = [("data", ctypes.c_void_p), ("flags", ctypes.c_uint)]
 
@@ -92,13 +103,7 @@ class InProcessClang:
                 os.dup2(saved, 2)
                 os.close(saved)
             report.seek(0)
-            lines = report.read().splitlines()
-        try:
-            start = lines.index("#include <...> search starts here:") + 1
-            end = lines.index("End of search list.")
-        except ValueError:
-            return None
-        return [os.path.realpath(line.strip()) for line in lines[start:end]]
+            return search_folders(report.read().splitlines())
 
     def passes(self, command, directory):
         """Whether the header of this clang command parses without an error. Relative paths
@@ -112,13 +117,7 @@ class InProcessClang:
 def compiler_search_list(clang, flags, directory):
     result = subprocess.run([clang] + flags + ["-E", "-v", "-x", "c++", "/dev/null", "-o", "/dev/null"],
                             cwd=directory, capture_output=True, text=True)
-    lines = result.stderr.splitlines()
-    try:
-        start = lines.index("#include <...> search starts here:") + 1
-        end = lines.index("End of search list.")
-    except ValueError:
-        return None
-    return [os.path.realpath(line.strip()) for line in lines[start:end]]
+    return search_folders(result.stderr.splitlines())
 
 
 def load(clang, flags, directory):
