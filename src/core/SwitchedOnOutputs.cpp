@@ -50,8 +50,9 @@ void SwitchedOnOutputs::stampLease() const
 {
     if (!leaseClock())
         return;
+    // Only a mark that is there: one this client could not make stays unmade.
     QFile mark(ownerLockName(m_owner));
-    if (mark.open(QIODevice::ReadWrite))
+    if (mark.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         mark.setFileTime(leaseClock()(), QFileDevice::FileModificationTime);
 }
 
