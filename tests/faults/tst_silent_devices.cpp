@@ -286,8 +286,9 @@ void SilentDevicesTest::requestWithoutAnswerOrRefused()
         QTRY_COMPARE(Faults::requestCount(code), 1);
         Faults::settleSimulator();
         // The indicator tells what the device does: on when it started it
-        // without a word, off when it refused.
-        QCOMPARE(barOn(), deviceOn());
+        // without a word, off once its refusal is heard (the simulator answers
+        // after a device's latency, later still on a busy machine).
+        QTRY_COMPARE(barOn(), deviceOn());
         QCOMPARE(deviceOn(), silent);
         QVERIFY(!windowOn());
         if (deviceOn()) {
