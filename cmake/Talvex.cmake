@@ -211,8 +211,7 @@ function(talvex_tests)
     target_link_libraries(${case_target} PRIVATE ${folder_libs})
     target_include_directories(${case_target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     # Included through the wrapper, a case's file-local types would count as a header's.
-    # The cases themselves need no full optimisation: the code they test is in the libraries.
-    target_compile_options(${case_target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage> $<$<CONFIG:Release>:-O1>)
+    target_compile_options(${case_target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endforeach()
   configure_file(${PROJECT_SOURCE_DIR}/cmake/TestRunner.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp @ONLY)
   add_executable(${runner} ${CMAKE_CURRENT_BINARY_DIR}/${runner}.cpp)
@@ -355,6 +354,13 @@ function(talvex_precompiled_qt)
   # build folder (same headers, other times) still counts as current.
   target_compile_options(talvex_pch_qt PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
   target_compile_options(talvex_pch_test PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  # The same for the cases, which compile unoptimised (talvex_unoptimised_tests below):
+  # a header is read only by units of its own optimisation level.
+  add_library(talvex_pch_case OBJECT ${empty})
+  target_link_libraries(talvex_pch_case PRIVATE Qt5::Widgets Qt5::Test)
+  target_precompile_headers(talvex_pch_case PRIVATE ${TALVEX_PCH_HEADERS} <QtTest/QtTest>)
+  set_target_properties(talvex_pch_case PROPERTIES AUTOMOC OFF)
+  target_compile_options(talvex_pch_case PRIVATE "SHELL:-Xclang -fno-pch-timestamp" -O0)
 
   talvex_project_targets(targets)
   foreach(target ${targets})
@@ -366,7 +372,11 @@ function(talvex_precompiled_qt)
     endif()
     get_target_property(source_dir ${target} SOURCE_DIR)
     if(source_dir MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
-      target_precompile_headers(${target} REUSE_FROM talvex_pch_test)
+      if(target MATCHES "^fixture_")
+        target_precompile_headers(${target} REUSE_FROM talvex_pch_test)
+      else()
+        target_precompile_headers(${target} REUSE_FROM talvex_pch_case)
+      endif()
     else()
       target_precompile_headers(${target} REUSE_FROM talvex_pch_qt)
     endif()
@@ -431,4 +441,60 @@ function(talvex_fuzz_coverage)
       target_compile_options(${target} PRIVATE -O0)
     endif()
   endforeach()
+endfunction()
+
+# talvex_unoptimised_tests(): the cases compile unoptimised, in two fifths of the time.
+# They drive the libraries, which keep the build's optimisation. The folders' fixtures
+# keep it too: the sequences' judges compute there, four times as long unoptimised.
+#
+# An inline function or template both a case and a library use is compiled into each,
+# and the linker keeps the first copy on its command line: the case's unoptimised one,
+# which the library's code would then call. With mold, which reads static libraries
+# wherever they stand, a test program names its libraries before its own objects, so
+# the libraries' copies are kept and the code under test runs as optimised as it ships.
+function(talvex_unoptimised_tests)
+  talvex_project_targets(targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR target MATCHES "^fixture_"
+       OR NOT source_dir MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
+      continue()
+    endif()
+    target_compile_options(${target} PRIVATE -O0)
+    if(type STREQUAL "EXECUTABLE" AND TALVEX_MOLD)
+      talvex_static_libraries(${target} libraries)
+      list(TRANSFORM libraries REPLACE "(.+)" "$<TARGET_FILE:\\1>")
+      target_link_options(${target} BEFORE PRIVATE ${libraries})
+    endif()
+  endforeach()
+endfunction()
+
+# talvex_static_libraries(<target> <var>): the project's static libraries <target> links,
+# directly or through others, in link order.
+function(talvex_static_libraries target out)
+  set(found)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  while(queue)
+    list(POP_FRONT queue library)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" library "${library}")
+    if(NOT TARGET ${library} OR library IN_LIST found)
+      continue()
+    endif()
+    get_target_property(imported ${library} IMPORTED)
+    get_target_property(type ${library} TYPE)
+    if(imported OR NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND found ${library})
+    endif()
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(more ${library} ${property})
+      if(more)
+        list(APPEND queue ${more})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
