@@ -48,9 +48,11 @@ if [ "$cases" = 1 ]; then
 fi
 if [ "$cases" = 1 ] && [ "$build_only" = 0 ]; then
   # Memory errors (double frees, use after free, overflows) fail a test; leak reports
-  # are left to the contract tests' own counts of live blocks.
+  # are left to the contract tests' own counts of live blocks. Two cases more than
+  # cores, as in the suites: the longest of them (two clients of one door) mostly
+  # waits on its clients.
   ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build" --output-on-failure \
-    --parallel "$(nproc 2>/dev/null || echo 2)" || cases_status=1
+    --parallel "$(( $(nproc 2>/dev/null || echo 2) + 2 ))" || cases_status=1
   echo "== fuzz targets ($(date +%T))"
 fi
 [ "$seconds" -gt 0 ] || exit "${cases_status:-0}"

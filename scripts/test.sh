@@ -90,7 +90,7 @@ cat "$background_log"
 # command; the input is kept in build-fuzz/findings/.
 if command -v clang++ >/dev/null; then
   phase "sanitizer cases and fuzz targets (clang)"
-  "$top/scripts/fuzz.sh" --cases --seconds "$fuzz_seconds" --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
+  "${suite_env[@]}" "$top/scripts/fuzz.sh" --cases --seconds "$fuzz_seconds" --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
 else
   echo "fuzz targets skipped: clang++ is missing"
   phase sanitizer tree
