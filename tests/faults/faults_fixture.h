@@ -161,7 +161,9 @@ extern const char *const kChildRole;
 void tell(const QByteArray &line);
 // The finished downloads the logs store holds.
 int finishedRows();
-// Waits until the simulator has answered (or dropped) every request made so far.
+// Waits until the simulator has sent every notice due by now, and the client a
+// moment to take them in. An answer comes after its device's latency, and may
+// still be on its way: wait for what it changes, not for a fixed time.
 void settleSimulator();
 
 } // namespace Faults

@@ -78,8 +78,9 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     doubleClickItem(tree, Faults::channelItem(tree, QStringLiteral("NVR-2")));
     QTRY_COMPARE(Faults::requestCount(201), 1);
     Faults::settleSimulator();
+    // Given up once the refusal is heard (after the device's latency).
+    QTRY_COMPARE(int(first->windowState().openState()), int(GridWindowState::Idle));
     QVERIFY(!first->isLive());
-    QCOMPARE(int(first->windowState().openState()), int(GridWindowState::Idle));
     // The selection moved on with the play; the operator picks window 1 again.
     QTest::mousePress(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
     QTest::mouseRelease(first, Qt::LeftButton, Qt::NoModifier, QPoint(30, 30));
@@ -109,6 +110,9 @@ void RefusingDevicesTest::nextRequestWorksAfterARefusal()
     screen->toolBar()->button(SingleCtrlBar::Talk)->click();
     QTRY_COMPARE(Faults::requestCount(701), 1);
     Faults::settleSimulator();
+    // The button goes off once the refusal is heard; pressed before that, it
+    // would stop the talk that never started.
+    QTRY_VERIFY(!screen->toolBar()->isTalkOn());
     QVERIFY(!first->isTalking());
     screen->toolBar()->button(SingleCtrlBar::Talk)->click();
     QTRY_VERIFY_WITH_TIMEOUT(first->isTalking(), 10000);
