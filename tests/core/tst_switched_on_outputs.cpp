@@ -60,6 +60,18 @@ void sleepUntil(qint64 epochMs)
         QThread::usleep(200);
 }
 
+// This client, on a clock the case moves, and another client of the same record.
+struct OwnAndOther
+{
+    explicit OwnAndOther(const QString &fileName) : own(fileName), other(fileName)
+    {
+        own.setClock([this] { return clock; });
+    }
+    qint64 clock = 1000;
+    SwitchedOnOutputs own;
+    SwitchedOnOutputs other;
+};
+
 } // namespace SwitchedOnOutputsCases
 
 class TestSwitchedOnOutputs : public QObject
@@ -212,10 +224,8 @@ void TestSwitchedOnOutputs::offsFallingDueTogetherLeaveOneToGo()
 void TestSwitchedOnOutputs::offWaitsNoLongerThanTheOpening()
 {
     using namespace SwitchedOnOutputsCases;
-    qint64 clock = 1000;
-    SwitchedOnOutputs own(fileName());
-    own.setClock([&] { return clock; });
-    SwitchedOnOutputs other(fileName());
+    OwnAndOther clients(fileName());
+    auto &[clock, own, other] = clients;
     QVERIFY(other.switchedOn(kRecorder, kSerial, 1));
     clock += 500;
     QVERIFY(own.switchedOn(kRecorder, kSerial, 1));
@@ -245,10 +255,8 @@ void TestSwitchedOnOutputs::offWaitsNoLongerThanTheOpening()
 void TestSwitchedOnOutputs::takenOverOpeningWrittenAgainHoldsNothing()
 {
     using namespace SwitchedOnOutputsCases;
-    qint64 clock = 1000;
-    SwitchedOnOutputs own(fileName());
-    own.setClock([&] { return clock; });
-    SwitchedOnOutputs other(fileName());
+    OwnAndOther clients(fileName());
+    auto &[clock, own, other] = clients;
     QVERIFY(other.switchedOn(kRecorder, kSerial, 1));
     QVERIFY(!own.takeOverOverdue());
     clock += SwitchedOnOutputs::kOpeningMs + SwitchedOnOutputs::kOffMarginMs;
