@@ -453,6 +453,32 @@ function(talvex_unoptimised_tests)
   endforeach()
 endfunction()
 
+# talvex_test_allocator(): the test programs allocate through tcmalloc (gperftools'
+# minimal build) where it is installed. The cases make and drop small objects by the
+# million (the sequences' histories, models and widgets built per seed); on the C
+# library's allocator the suite took 465 processor-seconds, on tcmalloc 353. Only the
+# test programs' own processes: the client programs a case starts, the tools and the
+# benchmarks keep the system's allocator, as the client ships. Not in a sanitizer
+# tree, whose allocator is the sanitizer's.
+function(talvex_test_allocator)
+  if(TALVEX_ASAN OR TALVEX_FUZZ)
+    return()
+  endif()
+  pkg_check_modules(TALVEX_TCMALLOC QUIET IMPORTED_TARGET libtcmalloc_minimal)
+  if(NOT TALVEX_TCMALLOC_FOUND)
+    message(STATUS "The test programs use the system's allocator: libtcmalloc_minimal is missing")
+    return()
+  endif()
+  talvex_project_targets(targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    if(type STREQUAL "EXECUTABLE" AND source_dir MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
+      target_link_libraries(${target} PRIVATE PkgConfig::TALVEX_TCMALLOC)
+    endif()
+  endforeach()
+endfunction()
+
 # talvex_linked_targets(<var> <target>... [SKIP <target>...]): the given targets and the
 # project's own targets they link, directly or through others, nearest first (no imported,
 # interface or utility ones). A SKIP target is neither listed nor followed.

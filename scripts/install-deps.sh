@@ -9,7 +9,7 @@ packages=(
   libqt5svg5-dev libqt5opengl5-dev libqwt-qt5-dev
   libsdl1.2-dev libxlsxwriter-dev libminizip-dev libssl-dev
   qttranslations5-l10n fonts-wqy-microhei xvfb xauth libxcb-xtest0-dev sox python3
-  clang mold faketime
+  clang mold faketime libgoogle-perftools-dev
 )
 
 missing=()
