@@ -5,6 +5,7 @@
 #include "app/ClientSession.h"
 #include "core/CCommon.h"
 #include "core/GlobalDataCenter.h"
+#include "core/InstanceSegment.h"
 #include "db/SqlNlogDatabase.h"
 #include "plan/EventPlanManage.h"
 #include "core/TreeItemKey.h"
@@ -65,7 +66,17 @@ void seedDataFolder()
 
 QString uniqueInstanceKey(const char *name)
 {
-    return QStringLiteral("talvex-test-%1-%2").arg(QLatin1String(name)).arg(QCoreApplication::applicationPid());
+    return instanceKeyOf(name, QCoreApplication::applicationPid());
+}
+
+QString instanceKeyOf(const char *name, qint64 processId)
+{
+    return QStringLiteral("talvex-test-%1-%2").arg(QLatin1String(name)).arg(processId);
+}
+
+void releaseKilledClientInstance(const QString &key)
+{
+    InstanceSegment(key).claim();
 }
 
 void clickCheckBox(QAbstractItemView *view, const QModelIndex &index)

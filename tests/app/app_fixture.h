@@ -19,6 +19,14 @@ void seedDataFolder();
 
 // A key of the single-instance segment of this test alone.
 QString uniqueInstanceKey(const char *name);
+// The key uniqueInstanceKey(name) gives in the process of that id.
+QString instanceKeyOf(const char *name, qint64 processId);
+// Does with the instance segment a killed client left what the next start with its
+// key would: takes it over, and removes it as it ends. A case that kills a client
+// calls it, since no start with that key follows: the segment would outlive the
+// case's folder (and with it the file its key is made from), and every run would
+// leave more, until the system refuses new segments. A live client's is left alone.
+void releaseKilledClientInstance(const QString &key);
 
 // Stores the simulated site's recorder at that address in Source.db as device 1
 // ("gate NVR", its own user and password), as device management adds it.

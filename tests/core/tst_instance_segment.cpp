@@ -67,6 +67,9 @@ void InstanceSegmentTest::liveOwnerRefusesWithMessage()
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
     close(ready);
+    // As the next start would: the killed holder's segment is taken over and goes
+    // with its new owner (left, it would outlive the file its key is made from).
+    QCOMPARE(second.claim(), InstanceSegment::Outcome::Owner);
 }
 
 void InstanceSegmentTest::restartingOwnerRefusesSilently()

@@ -220,6 +220,7 @@ ClientProcess::~ClientProcess()
 {
     if (isRunning())
         kill();
+    releaseKilledClientInstance(m_key);
     if (QTest::currentTestFailed())
         qWarning().noquote() << "output of the client:\n" << output();
 }

@@ -129,8 +129,10 @@ void KilledMidDownloadTest::partialDownloadIsNotListedAsFinished()
                 progress = line.toInt();
         }
     }
-    ::kill(pid_t(child.processId()), SIGKILL);
+    const qint64 killed = child.processId();
+    ::kill(pid_t(killed), SIGKILL);
     child.waitForFinished(10000);
+    releaseKilledClientInstance(instanceKeyOf("killed-mid-download", killed));
     QVERIFY2(progress >= killAt && progress < 100, qPrintable(QStringLiteral("progress %1").arg(progress)));
     QVERIFY(!file.isEmpty());
     // The part written before the kill is on disk ...

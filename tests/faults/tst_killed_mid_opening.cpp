@@ -166,8 +166,10 @@ void KilledMidOpeningTest::doorLeftOpenIsShutAtTheNextStart()
         child.write("\n");
     }
     // Killed inside the opening.
-    ::kill(pid_t(child.processId()), SIGKILL);
+    const qint64 killed = child.processId();
+    ::kill(pid_t(killed), SIGKILL);
     child.waitForFinished(10000);
+    releaseKilledClientInstance(instanceKeyOf("killed-mid-opening", killed));
     QElapsedTimer opened;
     opened.start();
     // What the killed client knew of the open door is in the data folder, for the operator alone.

@@ -132,8 +132,10 @@ public:
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
-        ::kill(pid_t(m_process.processId()), SIGKILL);
+        const qint64 killed = m_process.processId();
+        ::kill(pid_t(killed), SIGKILL);
         m_process.waitForFinished(10000);
+        releaseKilledClientInstance(instanceKeyOf("killed-mid-save", killed));
     }
 
 private:
