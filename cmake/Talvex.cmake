@@ -370,6 +370,12 @@ function(talvex_precompiled_qt)
        OR target MATCHES "^talvex_pch_")
       continue()
     endif()
+    # In the fuzz tree the libraries' header is built optimised and with the fuzzer's
+    # coverage, which the unreached libraries go without (talvex_fuzz_coverage): they
+    # parse the Qt headers themselves, unoptimised still in less than half the time.
+    if(TALVEX_FUZZ AND target IN_LIST TALVEX_FUZZ_UNREACHED)
+      continue()
+    endif()
     get_target_property(source_dir ${target} SOURCE_DIR)
     if(source_dir MATCHES "^${PROJECT_SOURCE_DIR}/tests(/|$)")
       if(target MATCHES "^fixture_")
@@ -393,7 +399,10 @@ endfunction()
 # the object the client's start makes (CCommon), which no target makes; the simulator's
 # readers the targets fuzz are compiled into them from their sources (fuzz/). Their
 # coverage cost compile time and slowed the sanitizer cases, which run the simulator.
-set(TALVEX_FUZZ_UNREACHED Vellix Kavrin)
+# The video grid and the plan view pages are windows the client's areas show: the
+# targets link them only through playback and the video wall, and neither the targets
+# nor the readers they call include a header of theirs.
+set(TALVEX_FUZZ_UNREACHED Vellix Kavrin talvex_videogrid talvex_planview)
 function(talvex_fuzz_coverage)
   if(NOT TALVEX_FUZZ)
     return()

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ and runs each of them.
-#   scripts/fuzz.sh [MINUTES] [--seconds N] [--jobs N] [--seeds] [--cases] [--build-only] [TARGET...]
+#   scripts/fuzz.sh [MINUTES] [--seconds N] [--jobs N] [--seeds] [--cases] [--build-only|--no-build] [TARGET...]
 # MINUTES (default 10) or --seconds is the time per target (0: build and run none);
 # --jobs runs that many targets at once (default 2); --seeds rewrites the seeds the
 # client's own writers make; --cases first builds and runs, in the same tree and so on
 # the same build of the libraries, the test cases of the core and the simulator under
 # AddressSanitizer and UBSan; --build-only builds what the other options would run, and
-# runs nothing. Seeds come from fuzz/corpus/<target> and fuzz/regressions/<target>; what a
+# runs nothing; --no-build runs what an earlier --build-only built, touching neither the
+# tree's configuration nor its build (another build may be running in the tree). Seeds come from fuzz/corpus/<target> and fuzz/regressions/<target>; what a
 # run adds goes to build-fuzz/corpus/<target>. Any finding (crash, leak, undefined
 # behaviour, hang, broken check) is kept in build-fuzz/findings/ and fails the run.
 set -euo pipefail
@@ -17,6 +18,7 @@ jobs=2
 seeds=0
 cases=0
 build_only=0
+no_build=0
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -25,6 +27,7 @@ while [ $# -gt 0 ]; do
     --seeds) seeds=1; shift ;;
     --cases) cases=1; shift ;;
     --build-only) build_only=1; shift ;;
+    --no-build) no_build=1; shift ;;
     [0-9]*) seconds=$(($1 * 60)); shift ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -34,7 +37,7 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is missing (scripts/install-deps.sh installs it)" >&2
   exit 1
 fi
-cmake -S "$top" -B "$build" -G Ninja -DTALVEX_FUZZ=ON -DCMAKE_BUILD_TYPE=Release \
+[ "$no_build" = 1 ] || cmake -S "$top" -B "$build" -G Ninja -DTALVEX_FUZZ=ON -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" \
   -DTALVEX_WERROR="${TALVEX_WERROR:-OFF}" >/dev/null
@@ -44,7 +47,7 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_fi
 
 if [ "$cases" = 1 ]; then
   [ "$build_only" = 1 ] || echo "== sanitizer cases ($(date +%T))"
-  cmake --build "$build" --parallel "$build_jobs" --target talvex_test_runners talvex_data
+  [ "$no_build" = 1 ] || cmake --build "$build" --parallel "$build_jobs" --target talvex_test_runners talvex_data
 fi
 if [ "$cases" = 1 ] && [ "$build_only" = 0 ]; then
   # Memory errors (double frees, use after free, overflows) fail a test; leak reports
@@ -53,13 +56,13 @@ if [ "$cases" = 1 ] && [ "$build_only" = 0 ]; then
   # waits on its clients.
   ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build" --output-on-failure \
     --parallel "$(( $(nproc 2>/dev/null || echo 2) + 2 ))" || cases_status=1
-  echo "== fuzz targets ($(date +%T))"
 fi
 [ "$seconds" -gt 0 ] || exit "${cases_status:-0}"
 build_targets=(talvex_fuzz_targets)
 [ "$seeds" = 1 ] && build_targets+=(fuzz_make_seeds)
-cmake --build "$build" --parallel "$build_jobs" --target "${build_targets[@]}"
+[ "$no_build" = 1 ] || cmake --build "$build" --parallel "$build_jobs" --target "${build_targets[@]}"
 [ "$build_only" = 0 ] || exit 0
+[ "$cases" = 0 ] || echo "== fuzz targets ($(date +%T))"
 
 if [ "$seeds" = 1 ]; then
   "$build/fuzz/fuzz_make_seeds" "$top/fuzz/corpus"

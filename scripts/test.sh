@@ -33,19 +33,34 @@ python3 "$top/scripts/compare-moc.py" --every 25 --jobs "$jobs" "$top/build" || 
 # The header check and the clang tree's build need nothing but the processor: they
 # run at the idle priority beside the two suites, whose cases spend much of their
 # time waiting on timers and the simulated devices, so they take only what the suites
-# leave. Their output follows the suites.
+# leave. The sanitizer cases' part of the clang tree comes first: those cases start as
+# soon as it and the suites are done, and what is left of the background (the header
+# check, the fuzz targets' part) fills the time they spend waiting. Its output follows
+# the suites.
 fuzz_seconds=${FUZZ_SECONDS:-10}
 idle=(nice -n 19)
 chrt --idle 0 true 2>/dev/null && idle=(chrt --idle 0)
 background_log="$top/build/background.log"
+# Holds 0 once the sanitizer cases are built, 1 when their build failed.
+sanitizer_built="$top/build/sanitizer-built"
+rm -f "$sanitizer_built"
+have_clang=0
+command -v clang++ >/dev/null && have_clang=1
 (
   result=0
+  if [ "$have_clang" = 1 ]; then
+    echo "== clang tree build: sanitizer cases ($(date +%T))"
+    built=0
+    "${idle[@]}" "$top/scripts/fuzz.sh" --cases --build-only --seconds 0 || built=1
+    echo "$built" >"$sanitizer_built"
+    [ "$built" = 0 ] || result=1
+  fi
   # The build compiles in unity batches, which can hide a missing include.
   echo "== header check ($(date +%T))"
   "${idle[@]}" python3 "$top/scripts/check-includes.py" "$top/build" "$jobs" || result=1
-  if command -v clang++ >/dev/null; then
-    echo "== clang tree build ($(date +%T))"
-    "${idle[@]}" "$top/scripts/fuzz.sh" --cases --build-only --seconds "$fuzz_seconds" || result=1
+  if [ "$have_clang" = 1 ] && [ "$fuzz_seconds" -gt 0 ]; then
+    echo "== clang tree build: fuzz targets ($(date +%T))"
+    "${idle[@]}" "$top/scripts/fuzz.sh" --build-only --seconds "$fuzz_seconds" || result=1
   fi
   echo "== header check and clang tree build done ($(date +%T))"
   exit $result
@@ -80,17 +95,33 @@ phase "suite again at $midnight"
 FAKETIME_DONT_FAKE_MONOTONIC=1 "${suite_env[@]}" faketime "$midnight" \
   ctest --test-dir "$top/build" --output-on-failure --parallel "$suite_jobs" || status=1
 
-phase "header check and clang tree build (beside the suites)"
+# The core and simulator cases under AddressSanitizer and UBSan, then every fuzz
+# target: its stored inputs, then new ones for a short while. Both in one clang tree,
+# so the libraries are built once for the two. The cases run while the background may
+# still be building the fuzz targets in that tree: they neither configure nor build it.
+# A finding of any target fails the command; the input is kept in build-fuzz/findings/.
+if [ "$have_clang" = 1 ]; then
+  phase "sanitizer cases (clang; the header check and the fuzz targets' build beside them)"
+  while [ ! -s "$sanitizer_built" ] && kill -0 "$background" 2>/dev/null; do
+    sleep 1
+  done
+  if [ "$(cat "$sanitizer_built" 2>/dev/null)" = 0 ]; then
+    "${suite_env[@]}" "$top/scripts/fuzz.sh" --cases --no-build --seconds 0 --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
+  else
+    echo "sanitizer cases not run: their build failed (below)"
+    status=1
+  fi
+fi
+
+phase "header check and clang tree build (the rest of what ran beside the suites)"
 wait "$background" || status=1
 cat "$background_log"
 
-# The core and simulator cases under AddressSanitizer and UBSan, then every fuzz
-# target: its stored inputs, then new ones for a short while. Both in one clang tree,
-# so the libraries are built once for the two. A finding of any target fails the
-# command; the input is kept in build-fuzz/findings/.
-if command -v clang++ >/dev/null; then
-  phase "sanitizer cases and fuzz targets (clang)"
-  "${suite_env[@]}" "$top/scripts/fuzz.sh" --cases --seconds "$fuzz_seconds" --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
+if [ "$have_clang" = 1 ]; then
+  if [ "$fuzz_seconds" -gt 0 ]; then
+    phase "fuzz targets (clang)"
+    "${suite_env[@]}" "$top/scripts/fuzz.sh" --seconds "$fuzz_seconds" --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
+  fi
 else
   echo "fuzz targets skipped: clang++ is missing"
   phase sanitizer tree
