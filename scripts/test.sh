@@ -24,28 +24,28 @@ jobs=$(nproc 2>/dev/null || echo 2)
 status=0
 phase() { echo "== $* ($(date +%T))"; }
 
-phase build
-TALVEX_TARGETS="" "$top/scripts/build.sh" "$top/build"
-# moc runs without Qt's headers (cmake/lean-moc.sh): a sample of the headers
-# through both mocs, whose outputs must match byte for byte.
-phase moc check
-python3 "$top/scripts/compare-moc.py" --every 25 --jobs "$jobs" "$top/build" || status=1
 # The header check and the clang tree's build need nothing but the processor: they
-# run at the idle priority beside the two suites, whose cases spend much of their
-# time waiting on timers and the simulated devices, so they take only what the suites
-# leave. The sanitizer cases' part of the clang tree comes first: those cases start as
-# soon as it and the suites are done, and what is left of the background (the header
-# check, the fuzz targets' part) fills the time they spend waiting. Its output follows
-# the suites.
+# run at the idle priority beside the build and the two suites (whose cases spend much
+# of their time waiting on timers and the simulated devices), so they take only what
+# those leave. The sanitizer cases' part of the clang tree comes first, from the start:
+# it needs nothing of build/. Those cases start as soon as it and the suites are done,
+# and what is left of the background (the header check, which waits for build/, and the
+# fuzz targets' part) fills the time they spend waiting. Its output follows the suites.
 fuzz_seconds=${FUZZ_SECONDS:-10}
 idle=(nice -n 19)
 chrt --idle 0 true 2>/dev/null && idle=(chrt --idle 0)
+mkdir -p "$top/build"
 background_log="$top/build/background.log"
-# Holds 0 once the sanitizer cases are built, 1 when their build failed.
+# Hold 0 once the sanitizer cases are built (1 when their build failed), and once
+# build/ is built.
 sanitizer_built="$top/build/sanitizer-built"
-rm -f "$sanitizer_built"
+main_built="$top/build/main-built"
+rm -f "$sanitizer_built" "$main_built"
 have_clang=0
 command -v clang++ >/dev/null && have_clang=1
+# The background runs in a process group of its own (job control on while it
+# starts), so that the command, ending early, stops it whole.
+set -m
 (
   result=0
   if [ "$have_clang" = 1 ]; then
@@ -55,6 +55,9 @@ command -v clang++ >/dev/null && have_clang=1
     echo "$built" >"$sanitizer_built"
     [ "$built" = 0 ] || result=1
   fi
+  while [ ! -s "$main_built" ]; do
+    sleep 1
+  done
   # The build compiles in unity batches, which can hide a missing include.
   echo "== header check ($(date +%T))"
   "${idle[@]}" python3 "$top/scripts/check-includes.py" "$top/build" "$jobs" || result=1
@@ -66,6 +69,21 @@ command -v clang++ >/dev/null && have_clang=1
   exit $result
 ) >"$background_log" 2>&1 &
 background=$!
+set +m
+suite_tmp_made=""
+at_exit() {
+  kill -TERM -- "-$background" 2>/dev/null || true
+  [ -z "$suite_tmp_made" ] || rm -rf "$suite_tmp_made"
+}
+trap at_exit EXIT
+
+phase build
+TALVEX_TARGETS="" "$top/scripts/build.sh" "$top/build"
+echo 0 >"$main_built"
+# moc runs without Qt's headers (cmake/lean-moc.sh): a sample of the headers
+# through both mocs, whose outputs must match byte for byte.
+phase moc check
+python3 "$top/scripts/compare-moc.py" --every 25 --jobs "$jobs" "$top/build" || status=1
 
 # Two cases more than cores: a case mostly waits; on two cores the suite then ends in
 # two thirds of the time.
@@ -81,7 +99,7 @@ if [ -z "$suite_tmp" ] && [ -d /dev/shm ] && [ -w /dev/shm ] \
   # Open to all with the sticky bit, as /tmp is: the cases that run the client
   # as another user reach their folders in it.
   chmod 1777 "$suite_tmp"
-  trap 'rm -rf "$suite_tmp"' EXIT
+  suite_tmp_made=$suite_tmp
 fi
 suite_env=()
 [ -n "$suite_tmp" ] && suite_env=(env "TMPDIR=$suite_tmp")
