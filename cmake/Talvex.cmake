@@ -127,7 +127,7 @@ endfunction()
 # name: those that share a file-local name with another case of the folder, and those the
 # folder's list adds sources or definitions to. Every case also has a target of its own name
 # that builds the folder's runner.
-set(TALVEX_TEST_BATCH 8)
+set(TALVEX_TEST_BATCH 16)
 function(talvex_tests)
   cmake_parse_arguments(ARG "" "LABEL" "LIBS;ENV;OWN_CASES" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)

@@ -56,7 +56,7 @@
 
 namespace {
 
-const char *const kCamera = "192.168.1.20";
+const char *const kDeskCamera = "192.168.1.20";
 // The faces of Alice and of the blacklisted Mallory, as the simulated camera sees them.
 const int kAliceFace = 101;
 const int kMalloryFace = 303;
@@ -82,7 +82,7 @@ bool injectFace(int seed)
     VellixSimSmart smart = {};
     smart.personSeed = seed;
     smart.raw = 1;
-    return VellixSim_injectSmart(kCamera, 8000, 1, 151, &smart) >= 1;
+    return VellixSim_injectSmart(kDeskCamera, 8000, 1, 151, &smart) >= 1;
 }
 
 // Enrols one person through a dialog of the person library from a capture of the face.
@@ -139,7 +139,7 @@ void VisitorEndToEndTest::enrolSimulatedPersonsAndAdmitAtDesk()
 {
     TestDataFolder folder;
     seedDataFolder();
-    QVERIFY(setUpFaceCameraSite(kCamera, folder.filePath("config.ini")));
+    QVERIFY(setUpFaceCameraSite(kDeskCamera, folder.filePath("config.ini")));
     {
         // A person enrolled in an earlier run.
         SqlVistorDatabase earlier;
@@ -254,7 +254,7 @@ void VisitorEndToEndTest::blacklistedShownDuringReleaseIsAskedAtOk()
 
     TestDataFolder folder;
     seedDataFolder();
-    QVERIFY(setUpFaceCameraSite(kCamera, folder.filePath("config.ini"), true));
+    QVERIFY(setUpFaceCameraSite(kDeskCamera, folder.filePath("config.ini"), true));
     {
         SqlVistorDatabase earlier;
         QCOMPARE(earlier.addPersonInfo(enrolledFace(1, QStringLiteral("Alice"), 1, kAliceFace), 128), 0);
@@ -371,7 +371,7 @@ void VisitorEndToEndTest::matchPanelShowsWholeWordsInTheClient()
     QFETCH(QSize, windowSize);
     TestDataFolder folder;
     seedDataFolder();
-    QVERIFY(setUpFaceCameraSite(kCamera, folder.filePath("config.ini")));
+    QVERIFY(setUpFaceCameraSite(kDeskCamera, folder.filePath("config.ini")));
     const QString name = QStringLiteral("Mallory Blackwood-Fairweather");
     const QString company = QStringLiteral("Talvex Ltd, security and visitor services");
     {

@@ -35,7 +35,7 @@ namespace {
 const QString kNoRecord = QStringLiteral("No record found!");
 const QString kMayBeIncomplete = QStringLiteral(
     "The device's answer could not be told from an earlier search's: what is shown may be incomplete!");
-const QString kConnectionEnded = QStringLiteral("The connection to the device ended: search again!");
+const QString kSearchAgainWord = QStringLiteral("The connection to the device ended: search again!");
 
 // The recorder's answers pass at its own pace here (the manual clock sends
 // them at once); the page has this much simulated time to end with its word,
@@ -195,7 +195,7 @@ void TestSearchAfterCancelRoads::lateAllAnswerOfALostConnectionStaysOutOfAMotion
     searchInPanel({1}, begin, end);
     m_fixture->advance(1000);
     QCOMPARE(VellixSim_setOnline(recorder().address, recorder().port, 0), 0);
-    QVERIFY(runUntil([this] { return firstWindowWord() == kConnectionEnded; }, 2000, 500));
+    QVERIFY(runUntil([this] { return firstWindowWord() == kSearchAgainWord; }, 2000, 500));
     m_fixture->advance(3000);
     QCOMPARE(VellixSim_setOnline(recorder().address, recorder().port, 1), 0);
     m_fixture->bridge()->reloginDevices();

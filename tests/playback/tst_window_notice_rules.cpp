@@ -21,9 +21,9 @@ QString wordShown(AnswerState state, bool anyRecords, bool recordsShown)
     return notice == PlaybackSearchRules::HideNotice ? QString() : SingleScreen::noticeTextOf(notice);
 }
 
-const QString kNoRecord = QStringLiteral("No record found!");
+const QString kNoRecordWord = QStringLiteral("No record found!");
 const QString kNoAnswer = QStringLiteral("The device did not answer!");
-const QString kIncomplete = QStringLiteral("Incomplete: the search ended before the device's whole answer!");
+const QString kIncompleteWord = QStringLiteral("Incomplete: the search ended before the device's whole answer!");
 const QString kEndUnsure =
     QStringLiteral("The device's answer could not be told from an earlier search's: what is shown may be incomplete!");
 
@@ -46,13 +46,13 @@ void TestWindowNoticeRules::wordOfTheAnswer_data()
     QTest::addColumn<QString>("word");
     QTest::newRow("searching, nothing came yet") << AnswerState::Awaited << false << false << QString();
     QTest::newRow("answered with records of the day shown") << AnswerState::Whole << true << true << QString();
-    QTest::newRow("answered with records of other days only") << AnswerState::Whole << true << false << kNoRecord;
-    QTest::newRow("answered without a record") << AnswerState::Whole << false << false << kNoRecord;
+    QTest::newRow("answered with records of other days only") << AnswerState::Whole << true << false << kNoRecordWord;
+    QTest::newRow("answered without a record") << AnswerState::Whole << false << false << kNoRecordWord;
     QTest::newRow("silent past the give-up") << AnswerState::GivenUp << false << false << kNoAnswer;
-    QTest::newRow("fell silent after records of the day shown") << AnswerState::GivenUp << true << true << kIncomplete;
-    QTest::newRow("fell silent after records of other days") << AnswerState::GivenUp << true << false << kIncomplete;
-    QTest::newRow("cancelled before anything came") << AnswerState::Cancelled << false << false << kIncomplete;
-    QTest::newRow("cancelled after records came") << AnswerState::Cancelled << true << true << kIncomplete;
+    QTest::newRow("fell silent after records of the day shown") << AnswerState::GivenUp << true << true << kIncompleteWord;
+    QTest::newRow("fell silent after records of other days") << AnswerState::GivenUp << true << false << kIncompleteWord;
+    QTest::newRow("cancelled before anything came") << AnswerState::Cancelled << false << false << kIncompleteWord;
+    QTest::newRow("cancelled after records came") << AnswerState::Cancelled << true << true << kIncompleteWord;
     QTest::newRow("given up after an end that may have been the cancelled search's")
         << AnswerState::GivenUpEndUnsure << false << false << kEndUnsure;
     QTest::newRow("given up after records and such an end") << AnswerState::GivenUpEndUnsure << true << false

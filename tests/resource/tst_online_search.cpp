@@ -19,7 +19,7 @@
 
 namespace {
 
-const char *const kNetwork = R"({"seed": 7, "clock": {"mode": "manual", "start": 1700000000}, "devices": [
+const char *const kOnlineSearchNetwork = R"({"seed": 7, "clock": {"mode": "manual", "start": 1700000000}, "devices": [
  {"address": "192.168.1.10", "port": 8000, "user": "admin", "password": "907385", "serial": "SN-10",
   "typeText": "NVR-4", "channels": 4, "discover": {"pass": 1, "mac": "M-10"}},
  {"address": "192.168.1.11", "port": 8000, "user": "admin", "password": "907385", "serial": "SN-11",
@@ -65,7 +65,7 @@ private:
 void TestOnlineSearch::init()
 {
     m_site.reset(new ResourceSite);
-    QCOMPARE(VellixSim_configure(kNetwork), 0);
+    QCOMPARE(VellixSim_configure(kOnlineSearchNetwork), 0);
     m_page.reset(new DeviceManage);
     BridgeFixture::clearLog();
 }
