@@ -36,11 +36,12 @@ idle=(nice -n 19)
 chrt --idle 0 true 2>/dev/null && idle=(chrt --idle 0)
 mkdir -p "$top/build"
 background_log="$top/build/background.log"
-# Hold 0 once the sanitizer cases are built (1 when their build failed), and once
-# build/ is built.
+# Hold 0 once the sanitizer cases are built (1 when their build failed), once build/
+# is built, and once the fuzz targets are built.
 sanitizer_built="$top/build/sanitizer-built"
 main_built="$top/build/main-built"
-rm -f "$sanitizer_built" "$main_built"
+fuzz_built="$top/build/fuzz-built"
+rm -f "$sanitizer_built" "$main_built" "$fuzz_built"
 have_clang=0
 command -v clang++ >/dev/null && have_clang=1
 # The background runs in a process group of its own (job control on while it
@@ -63,7 +64,11 @@ set -m
   "${idle[@]}" python3 "$top/scripts/check-includes.py" "$top/build" "$jobs" || result=1
   if [ "$have_clang" = 1 ] && [ "$fuzz_seconds" -gt 0 ]; then
     echo "== clang tree build: fuzz targets ($(date +%T))"
-    "${idle[@]}" "$top/scripts/fuzz.sh" --build-only --seconds "$fuzz_seconds" || result=1
+    if "${idle[@]}" "$top/scripts/fuzz.sh" --build-only --seconds "$fuzz_seconds"; then
+      echo 0 >"$fuzz_built"
+    else
+      result=1
+    fi
   fi
   echo "== header check and clang tree build done ($(date +%T))"
   exit $result
@@ -138,7 +143,11 @@ cat "$background_log"
 if [ "$have_clang" = 1 ]; then
   if [ "$fuzz_seconds" -gt 0 ]; then
     phase "fuzz targets (clang)"
-    "${suite_env[@]}" "$top/scripts/fuzz.sh" --seconds "$fuzz_seconds" --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
+    # Built by the background; where that failed, the build is tried again, and shows why.
+    fuzz_build=()
+    [ "$(cat "$fuzz_built" 2>/dev/null)" = 0 ] && fuzz_build=(--no-build)
+    "${suite_env[@]}" "$top/scripts/fuzz.sh" ${fuzz_build[@]+"${fuzz_build[@]}"} --seconds "$fuzz_seconds" \
+      --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
   fi
 else
   echo "fuzz targets skipped: clang++ is missing"
