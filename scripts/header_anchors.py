@@ -292,8 +292,64 @@ class Anchors:
         differing = {name for name in ours.keys() | theirs.keys() if ours.get(name) != theirs.get(name)}
         return not any(name in text_of(file) for file in files for name in differing)
 
+    def bases(self, builds):
+        """For each anchor, the one it is precompiled on top of, or None. Every base is
+        precompiled whole: clang 14 crashed on chains deeper than that, and its readers
+        took longer to load them. The heaviest anchors choose first: each takes the
+        heaviest base already chosen that it contains, or else makes the heaviest it
+        contains a base."""
+        chosen, whole = {}, set()
+        for target in sorted(builds, key=lambda build: -self.weight(build[3][1], build[4])):
+            if target in whole:
+                chosen[target] = None
+                continue
+            # One already on top of another cannot be a base.
+            candidates = [other for other in self.candidate_bases(target, builds)
+                          if chosen.get(other) is None]
+            taken = [other for other in candidates if other in whole]
+            base = (taken or candidates or [None])[0]
+            if base is not None:
+                whole.add(base)
+            chosen[target] = base
+        return chosen
+
+    def candidate_bases(self, target, builds):
+        """The other anchors this one could be precompiled on top of, heaviest first: those
+        whose files are all among its own, precompiled with a command that reads them the
+        same (as for a reader that shares one). A reader sees the same files either way
+        (the base's are included by the anchor itself), the base's a little earlier, as
+        the anchor's are before the reader's. A base's own file may be one the anchor does
+        not include when it only includes files the anchor does (Qt's <QWidget> is the
+        line #include "qwidget.h")."""
+        _, base, directory, anchor, search = target
+        files = self.inner_files(anchor[1], search)
+        candidates = [other for other in builds
+                      if other is not target and other[2] == directory
+                      and self.group(other[1]) == self.group(base)
+                      and self.inner_files(other[3][1], search) < files
+                      and self.same_files(other, list(base), search, other[3])]
+        return sorted(candidates, key=lambda other: -self.weight(other[3][1], search))
+
+    def inner_files(self, path, search):
+        """The anchor's files, without its own when that only includes others of them."""
+        files = self.closure(path, search)[1]
+        return files - {path} if self.only_includes(path, files, search) else files
+
+    def only_includes(self, path, files, search):
+        """Whether the file holds nothing but #include lines (blank lines aside) of files
+        among these."""
+        lines = [line.strip() for line in text_of(path).splitlines() if line.strip()]
+        for line in lines:
+            match = INCLUDE.match(line)
+            if not match or line[match.end():].strip():
+                return False
+            kind = "<" if match.group(1) == "<" else '"'
+            if self.files.resolve(kind, match.group(2), path, search) not in files:
+                return False
+        return bool(lines)
+
     def precompile(self, builds):
-        def build(target):
+        def build(target, on=None):
             number, base, directory, anchor, _ = target
             source = os.path.join(self.folder, f"anchor{number}.h")
             output = os.path.join(self.folder, f"anchor{number}.pch")
@@ -304,16 +360,27 @@ class Anchors:
             # The templates the anchor leaves to instantiate are instantiated once here,
             # as in the build's own precompiled headers, not again in every reader: that
             # halved a reader's parse. What a reader declares itself is checked as before.
-            result = subprocess.run(list(base) + ["-fpch-instantiate-templates", "-x", "c++-header", source,
-                                                  "-o", output],
-                                    cwd=directory, capture_output=True, text=True)
+            command = list(base) + (["-include-pch", on] if on else []) + [
+                "-fpch-instantiate-templates", "-x", "c++-header", source, "-o", output]
+            result = subprocess.run(command, cwd=directory, capture_output=True, text=True)
+            if result.returncode != 0 and on:
+                # Precompiled whole, as if it had no base.
+                return build(target)
             if result.returncode != 0:
                 print(f"header check: <{anchor[0]}> did not precompile; its readers parse it:\n{result.stderr}")
                 return None
             return output
+        # Most anchors contain the widget or the object headers: precompiled on top of
+        # them, an anchor costs a tenth of its whole parse. The bases first.
+        bases = self.bases(builds)
+        outputs = {}
         with concurrent.futures.ThreadPoolExecutor(max_workers=self.jobs) as pool:
-            outputs = list(pool.map(build, builds))
-        return {target: output for target, output in zip(builds, outputs) if output}
+            wave = [target for target in builds if bases[target] is None]
+            outputs.update(zip(wave, pool.map(build, wave)))
+            wave = [target for target in builds if bases[target] is not None]
+            outputs.update(zip(wave, pool.map(build, wave, [outputs.get(bases[target]) for target in wave])))
+        self.chained = sum(1 for target in builds if bases[target] is not None and outputs.get(bases[target]))
+        return {target: output for target, output in outputs.items() if output}
 
     def commands(self):
         result = list(self.unchanged)
@@ -333,7 +400,8 @@ class Anchors:
 
     def summary(self):
         readers = sum(1 for *_, target in self.plan if target in self.precompiled)
-        return f"precompiled anchors: {len(self.precompiled)}, read by {readers} headers"
+        return (f"precompiled anchors: {len(self.precompiled)} ({self.chained} on top of another), "
+                f"read by {readers} headers")
 
     def remove(self):
         shutil.rmtree(self.folder, ignore_errors=True)
