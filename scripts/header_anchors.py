@@ -20,6 +20,11 @@ leans on A fails in H's parse only without the anchor, but B.h is checked on its
 as well and fails there. And a header that fails with its anchor is parsed again
 without it: that parse decides (check-includes.py).
 
+An anchor whose files include all of another's is precompiled on top of that one
+(<QLabel> on <QWidget>), which makes it a tenth of the work: its readers still see
+the same files, the base's a little before the rest, as the anchor's come before the
+reader's own. Only one level deep: clang 14 crashed on deeper chains.
+
 The headers of two folders share an anchor's precompiled header when their commands
 differ at most in macros and include folders, and that makes no difference to the
 anchor: every include in the files it may include (all of them, conditions aside)
