@@ -370,6 +370,7 @@ class Anchors:
             result = subprocess.run(command, cwd=directory, capture_output=True, text=True)
             if result.returncode != 0 and on:
                 # Precompiled whole, as if it had no base.
+                whole_after_all.add(target)
                 return build(target)
             if result.returncode != 0:
                 print(f"header check: <{anchor[0]}> did not precompile; its readers parse it:\n{result.stderr}")
@@ -378,13 +379,14 @@ class Anchors:
         # Most anchors contain the widget or the object headers: precompiled on top of
         # them, an anchor costs a tenth of its whole parse. The bases first.
         bases = self.bases(builds)
-        outputs = {}
+        outputs, whole_after_all = {}, set()
         with concurrent.futures.ThreadPoolExecutor(max_workers=self.jobs) as pool:
             wave = [target for target in builds if bases[target] is None]
             outputs.update(zip(wave, pool.map(build, wave)))
             wave = [target for target in builds if bases[target] is not None]
             outputs.update(zip(wave, pool.map(build, wave, [outputs.get(bases[target]) for target in wave])))
-        self.chained = sum(1 for target in builds if bases[target] is not None and outputs.get(bases[target]))
+        self.chained = sum(1 for target in builds if bases[target] is not None and outputs.get(bases[target])
+                           and target not in whole_after_all)
         return {target: output for target, output in outputs.items() if output}
 
     def commands(self):
