@@ -6,11 +6,12 @@
 // the same working folder. After TOVIK_TIMEOUT_SECONDS (default 60) it starts
 // the client anyway and reports that it had to.
 
+#include "core/InstanceSegment.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSharedMemory>
 #include <QTextStream>
 #include <QThread>
 
@@ -21,15 +22,6 @@
 static bool processAlive(qint64 pid)
 {
     return pid > 1 && (kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
-static bool segmentHeld(const QString &key)
-{
-    QSharedMemory segment(key);
-    if (!segment.attach(QSharedMemory::ReadOnly))
-        return false;
-    segment.detach();
-    return true;
 }
 
 int main(int argc, char *argv[])
@@ -46,15 +38,13 @@ int main(int argc, char *argv[])
     const int timeoutSeconds = qEnvironmentVariableIsSet("TOVIK_TIMEOUT_SECONDS")
                                    ? qEnvironmentVariableIntValue("TOVIK_TIMEOUT_SECONDS")
                                    : 60;
-    QString key = qEnvironmentVariable("TALVEX_INSTANCE_KEY");
-    if (key.isEmpty())
-        key = QStringLiteral("vantor");
+    const QString key = InstanceSegment::defaultKey();
 
     QElapsedTimer waited;
     waited.start();
-    while ((processAlive(client) || segmentHeld(key)) && waited.elapsed() < timeoutSeconds * 1000)
+    while ((processAlive(client) || InstanceSegment::held(key)) && waited.elapsed() < timeoutSeconds * 1000)
         QThread::msleep(50);
-    if (processAlive(client) || segmentHeld(key))
+    if (processAlive(client) || InstanceSegment::held(key))
         errors << "Tovik: the old client has not ended after " << timeoutSeconds << " s; starting anyway\n";
 
     if (!QFileInfo(program).isExecutable()) {

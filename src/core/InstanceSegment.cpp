@@ -1,13 +1,111 @@
 #include "core/InstanceSegment.h"
 
+#include "core/CoreLogging.h"
+
 #include <QFile>
+#include <QSharedMemory>
 
+#include <cerrno>
 #include <cstring>
+#include <optional>
 
+#include <fcntl.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
-InstanceSegment::InstanceSegment(const QString &key) : m_segment(key) {}
+namespace {
+
+// QSharedMemory's project id for ftok().
+constexpr int kProjectId = 'Q';
+
+struct SlotState
+{
+    enum class Kind {
+        Free,    // no segment at the slot's key
+        Ours,    // a segment of this instance key (or a bare 3-byte one an earlier client made)
+        Foreign, // another program's, or another instance key's: never touched
+    };
+    Kind kind = Kind::Free;
+    int id = -1;
+    int holders = 0;
+    QByteArray word; // the first three bytes; empty while the creator has not written them
+};
+
+std::optional<int> segmentId(const QString &keyFile)
+{
+    const key_t key = ftok(QFile::encodeName(keyFile).constData(), kProjectId);
+    if (key == -1)
+        return std::nullopt;
+    const int id = shmget(key, 0, 0);
+    if (id == -1)
+        return std::nullopt;
+    return id;
+}
+
+SlotState inspect(const QString &key, int slot)
+{
+    SlotState state;
+    const std::optional<int> id = segmentId(InstanceSegment::slotKeyFile(key, slot));
+    if (!id)
+        return state;
+    state.kind = SlotState::Kind::Foreign;
+    state.id = *id;
+    struct shmid_ds status;
+    if (shmctl(*id, IPC_STAT, &status) == -1)
+        return state; // not ours to read: ours are made by this user
+    const void *address = shmat(*id, nullptr, SHM_RDONLY);
+    if (address == reinterpret_cast<void *>(-1))
+        return state;
+    const QByteArray tag = InstanceSegment::tagOf(key);
+    const qsizetype size = qsizetype(status.shm_segsz);
+    const QByteArray content(static_cast<const char *>(address), int(qMin<qsizetype>(size, InstanceSegment::kSize + tag.size())));
+    shmdt(address);
+    state.holders = int(status.shm_nattch);
+    // A segment still all zeros is one a starting client has made and not yet written.
+    const bool unwritten = content.count('\0') == content.size();
+    const bool ourSize = size == InstanceSegment::kSize + tag.size();
+    const bool earlierClients = slot == 0 && size == InstanceSegment::kSize
+                                && (content == "AAA" || content == "BBB" || unwritten);
+    const bool tagged = ourSize && content.mid(InstanceSegment::kSize) == tag;
+    if (earlierClients || tagged || (ourSize && unwritten)) {
+        state.kind = SlotState::Kind::Ours;
+        if (!unwritten)
+            state.word = content.left(InstanceSegment::kSize);
+    }
+    return state;
+}
+
+// The slot of this key's segment: one a process holds before one left by a client that died.
+std::optional<SlotState> findOurs(const QString &key)
+{
+    std::optional<SlotState> found;
+    for (int slot = 0; slot < InstanceSegment::kSlots; ++slot) {
+        const SlotState state = inspect(key, slot);
+        if (state.kind != SlotState::Kind::Ours)
+            continue;
+        if (state.holders > 0)
+            return state;
+        if (!found)
+            found = state;
+    }
+    return found;
+}
+
+int holdersOf(int id)
+{
+    struct shmid_ds status;
+    return shmctl(id, IPC_STAT, &status) == -1 ? -1 : int(status.shm_nattch);
+}
+
+} // namespace
+
+InstanceSegment::InstanceSegment(const QString &key) : m_key(key) {}
+
+InstanceSegment::~InstanceSegment()
+{
+    release();
+}
 
 QString InstanceSegment::defaultKey()
 {
@@ -15,72 +113,109 @@ QString InstanceSegment::defaultKey()
     return key.isEmpty() ? QString::fromLatin1(kKey) : key;
 }
 
-QByteArray InstanceSegment::readAttached(QSharedMemory &segment)
+QString InstanceSegment::slotKeyFile(const QString &key, int slot)
 {
-    segment.lock();
-    const QByteArray content(static_cast<const char *>(segment.constData()), qMin(segment.size(), kSize));
-    segment.unlock();
-    return content;
+    const QString slotKey = slot == 0 ? key : key + QLatin1Char('#') + QString::number(slot);
+    return QSharedMemory(slotKey).nativeKey();
 }
 
-void InstanceSegment::writeAttached(QSharedMemory &segment, const QByteArray &content)
+QByteArray InstanceSegment::tagOf(const QString &key)
 {
-    segment.lock();
-    memcpy(segment.data(), content.constData(), size_t(qMin(segment.size(), int(content.size()))));
-    segment.unlock();
-}
-
-int InstanceSegment::attachedProcessCount(const QSharedMemory &segment)
-{
-    // Qt keys System V segments with ftok() on the file named by the native key
-    // and the project id 'Q'.
-    const QByteArray keyFile = QFile::encodeName(segment.nativeKey());
-    const key_t key = ftok(keyFile.constData(), 'Q');
-    if (key == -1)
-        return -1;
-    const int id = shmget(key, 0, 0400);
-    if (id == -1)
-        return -1;
-    struct shmid_ds status;
-    if (shmctl(id, IPC_STAT, &status) == -1)
-        return -1;
-    return int(status.shm_nattch);
+    return QByteArrayLiteral("|talvex-instance|") + key.toUtf8();
 }
 
 InstanceSegment::Outcome InstanceSegment::claim()
 {
-    if (m_segment.attach(QSharedMemory::ReadWrite)) {
-        const QByteArray content = readAttached(m_segment);
-        const bool orphaned = attachedProcessCount(m_segment) == 1;
-        // Detaching as the last holder removes an orphaned segment.
-        m_segment.detach();
-        if (content == "AAA" && !orphaned)
-            return Outcome::AlreadyRunning;
+    release();
+    SlotState states[kSlots];
+    for (int slot = 0; slot < kSlots; ++slot)
+        states[slot] = inspect(m_key, slot);
+    // A running client of this key decides, whichever slot it found free.
+    for (const SlotState &state : states) {
+        if (state.kind == SlotState::Kind::Ours && state.holders > 0)
+            return state.word == "AAA" ? Outcome::AlreadyRunning : Outcome::Refused;
     }
-    if (!m_segment.create(kSize, QSharedMemory::ReadWrite))
-        return Outcome::Refused;
-    writeAttached(m_segment, QByteArrayLiteral("AAA"));
-    return Outcome::Owner;
+    for (SlotState &state : states) {
+        if (state.kind == SlotState::Kind::Ours && holdersOf(state.id) == 0 && shmctl(state.id, IPC_RMID, nullptr) == 0)
+            state.kind = SlotState::Kind::Free;
+    }
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (states[slot].kind != SlotState::Kind::Free)
+            continue;
+        if (createAt(slot))
+            return Outcome::Owner;
+        // Another client starting at the same moment made it first.
+        const SlotState now = inspect(m_key, slot);
+        if (now.kind == SlotState::Kind::Ours)
+            return now.word == "AAA" && now.holders > 0 ? Outcome::AlreadyRunning : Outcome::Refused;
+    }
+    qCWarning(lcCore) << "no instance segment could be made for" << m_key << "(every slot is taken by another program)";
+    return Outcome::Refused;
+}
+
+bool InstanceSegment::createAt(int slot)
+{
+    const QString keyFile = slotKeyFile(m_key, slot);
+    const QByteArray keyFileName = QFile::encodeName(keyFile);
+    // The key file stays while the segment does: a new file would give a new key.
+    const int fd = ::open(keyFileName.constData(), O_EXCL | O_CREAT | O_RDWR, 0640);
+    if (fd != -1)
+        ::close(fd);
+    else if (errno != EEXIST)
+        return false;
+    const key_t key = ftok(keyFileName.constData(), kProjectId);
+    if (key == -1)
+        return false;
+    const QByteArray content = QByteArrayLiteral("AAA") + tagOf(m_key);
+    const int id = shmget(key, size_t(content.size()), 0600 | IPC_CREAT | IPC_EXCL);
+    if (id == -1)
+        return false;
+    void *address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void *>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return false;
+    }
+    memcpy(address, content.constData(), size_t(content.size()));
+    m_id = id;
+    m_address = address;
+    m_keyFile = keyFile;
+    return true;
+}
+
+void InstanceSegment::release()
+{
+    if (!m_address)
+        return;
+    shmdt(m_address);
+    m_address = nullptr;
+    if (holdersOf(m_id) == 0) {
+        shmctl(m_id, IPC_RMID, nullptr);
+        QFile::remove(m_keyFile);
+    }
+    m_id = -1;
 }
 
 QByteArray InstanceSegment::read(const QString &key)
 {
-    QSharedMemory segment(key);
-    if (!segment.attach(QSharedMemory::ReadOnly))
-        return QByteArray();
-    segment.lock();
-    const QByteArray content(static_cast<const char *>(segment.constData()), qMin(segment.size(), kSize));
-    segment.unlock();
-    segment.detach();
-    return content;
+    const std::optional<SlotState> ours = findOurs(key);
+    return ours ? ours->word : QByteArray();
 }
 
 bool InstanceSegment::markRestart(const QString &key)
 {
-    QSharedMemory segment(key);
-    if (!segment.attach(QSharedMemory::ReadWrite))
+    const std::optional<SlotState> ours = findOurs(key);
+    if (!ours)
         return false;
-    writeAttached(segment, QByteArrayLiteral("BBB"));
-    segment.detach();
+    void *address = shmat(ours->id, nullptr, 0);
+    if (address == reinterpret_cast<void *>(-1))
+        return false;
+    memcpy(address, "BBB", kSize);
+    shmdt(address);
     return true;
+}
+
+bool InstanceSegment::held(const QString &key)
+{
+    const std::optional<SlotState> ours = findOurs(key);
+    return ours && ours->holders > 0;
 }

@@ -1,8 +1,12 @@
 #include "core/InstanceSegment.h"
 
+#include <QSharedMemory>
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +38,60 @@ static pid_t forkHolder(const QString &key, bool killSelf, int *readyFd)
     return child;
 }
 
+// Another program's segment at a slot's key, as an ftok() key shared with an
+// unrelated file puts one there: ftok() keeps only 16 bits of the inode.
+class PlantedSegment
+{
+public:
+    PlantedSegment(const QString &keyFile, const QByteArray &content, bool held)
+    {
+        QFile file(keyFile);
+        if (!file.exists() && file.open(QIODevice::WriteOnly)) {
+            file.close();
+            m_keyFile = keyFile;
+        }
+        m_id = shmget(ftok(QFile::encodeName(keyFile).constData(), 'Q'), size_t(content.size()),
+                      0600 | IPC_CREAT | IPC_EXCL);
+        if (m_id == -1)
+            return;
+        void *address = shmat(m_id, nullptr, 0);
+        memcpy(address, content.constData(), size_t(content.size()));
+        if (held)
+            m_address = address;
+        else
+            shmdt(address);
+    }
+    ~PlantedSegment() { remove(); }
+    void remove()
+    {
+        if (m_address)
+            shmdt(m_address);
+        m_address = nullptr;
+        if (m_id != -1)
+            shmctl(m_id, IPC_RMID, nullptr);
+        m_id = -1;
+        if (!m_keyFile.isEmpty())
+            QFile::remove(m_keyFile);
+    }
+    bool planted() const { return m_id != -1; }
+    // The whole segment as it is now; empty once it is gone.
+    QByteArray content() const
+    {
+        struct shmid_ds status;
+        if (m_id == -1 || shmctl(m_id, IPC_STAT, &status) == -1)
+            return QByteArray();
+        const void *address = shmat(m_id, nullptr, SHM_RDONLY);
+        const QByteArray content(static_cast<const char *>(address), int(status.shm_segsz));
+        shmdt(address);
+        return content;
+    }
+
+private:
+    int m_id = -1;
+    void *m_address = nullptr;
+    QString m_keyFile;
+};
+
 class InstanceSegmentTest : public QObject
 {
     Q_OBJECT
@@ -43,6 +101,12 @@ private slots:
     void liveOwnerRefusesWithMessage();
     void restartingOwnerRefusesSilently();
     void segmentOfAKilledClientDoesNotBlock();
+    void anotherProgramsSegmentAtTheKeyIsLeftAlone_data();
+    void anotherProgramsSegmentAtTheKeyIsLeftAlone();
+    void clientInALaterSlotKeepsTheNextAwayWhenTheFirstFrees();
+    void everySlotTakenRefusesAndTouchesNothing();
+    void segmentOfAnEarlierClientIsRecognised();
+    void clientsStartingTogetherGetOneOwner();
 };
 
 void InstanceSegmentTest::firstClientOwnsTheSegment()
@@ -97,6 +161,146 @@ void InstanceSegmentTest::segmentOfAKilledClientDoesNotBlock()
     QCOMPARE(InstanceSegment::read(key), QByteArray("AAA"));
     InstanceSegment next(key);
     QCOMPARE(next.claim(), InstanceSegment::Outcome::Owner);
+}
+
+void InstanceSegmentTest::anotherProgramsSegmentAtTheKeyIsLeftAlone_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("another program's, let go") << QByteArray("another program's shared memory") << false;
+    QTest::newRow("another program's, held") << QByteArray("another program's shared memory") << true;
+    QTest::newRow("another program's 3 bytes, held") << QByteArray("xyz") << true;
+    QTest::newRow("another instance key's client")
+        << QByteArray("AAA" + InstanceSegment::tagOf(QStringLiteral("talvex-other-installation"))) << true;
+}
+
+void InstanceSegmentTest::anotherProgramsSegmentAtTheKeyIsLeftAlone()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, held);
+    const QString key = uniqueKey("foreign");
+    PlantedSegment foreign(InstanceSegment::slotKeyFile(key, 0), content, held);
+    QVERIFY(foreign.planted());
+    QVERIFY(!InstanceSegment::held(key));
+    QCOMPARE(InstanceSegment::read(key), QByteArray());
+    QVERIFY(!InstanceSegment::markRestart(key));
+    {
+        InstanceSegment owner(key);
+        QCOMPARE(owner.claim(), InstanceSegment::Outcome::Owner);
+        QCOMPARE(InstanceSegment::read(key), QByteArray("AAA"));
+        QVERIFY(InstanceSegment::held(key));
+        InstanceSegment second(key);
+        QCOMPARE(second.claim(), InstanceSegment::Outcome::AlreadyRunning);
+        QVERIFY(InstanceSegment::markRestart(key));
+        QCOMPARE(InstanceSegment::read(key), QByteArray("BBB"));
+        QCOMPARE(second.claim(), InstanceSegment::Outcome::Refused);
+        QCOMPARE(foreign.content(), content);
+    }
+    QVERIFY(!InstanceSegment::held(key));
+    QCOMPARE(InstanceSegment::read(key), QByteArray());
+    QCOMPARE(foreign.content(), content);
+}
+
+void InstanceSegmentTest::clientInALaterSlotKeepsTheNextAwayWhenTheFirstFrees()
+{
+    const QString key = uniqueKey("later-slot");
+    PlantedSegment foreign(InstanceSegment::slotKeyFile(key, 0), QByteArray("another program's"), true);
+    QVERIFY(foreign.planted());
+    InstanceSegment owner(key);
+    QCOMPARE(owner.claim(), InstanceSegment::Outcome::Owner);
+    foreign.remove();
+    // The first slot is free now, but the running client is in the second.
+    InstanceSegment second(key);
+    QCOMPARE(second.claim(), InstanceSegment::Outcome::AlreadyRunning);
+    QCOMPARE(InstanceSegment::read(key), QByteArray("AAA"));
+    QVERIFY(InstanceSegment::markRestart(key));
+    QCOMPARE(second.claim(), InstanceSegment::Outcome::Refused);
+}
+
+void InstanceSegmentTest::everySlotTakenRefusesAndTouchesNothing()
+{
+    const QString key = uniqueKey("all-taken");
+    std::vector<std::unique_ptr<PlantedSegment>> foreign;
+    for (int slot = 0; slot < InstanceSegment::kSlots; ++slot) {
+        foreign.push_back(std::make_unique<PlantedSegment>(InstanceSegment::slotKeyFile(key, slot),
+                                                           QByteArray("other ") + QByteArray::number(slot), false));
+        QVERIFY(foreign.back()->planted());
+    }
+    InstanceSegment segment(key);
+    QCOMPARE(segment.claim(), InstanceSegment::Outcome::Refused);
+    for (int slot = 0; slot < InstanceSegment::kSlots; ++slot)
+        QCOMPARE(foreign.at(size_t(slot))->content(), QByteArray("other ") + QByteArray::number(slot));
+}
+
+void InstanceSegmentTest::segmentOfAnEarlierClientIsRecognised()
+{
+    // An earlier client made a bare 3-byte segment through QSharedMemory.
+    const QString key = uniqueKey("earlier");
+    QSharedMemory earlier(key);
+    QVERIFY(earlier.create(InstanceSegment::kSize));
+    memcpy(earlier.data(), "AAA", 3);
+    InstanceSegment next(key);
+    QCOMPARE(next.claim(), InstanceSegment::Outcome::AlreadyRunning);
+    QVERIFY(InstanceSegment::markRestart(key));
+    QCOMPARE(QByteArray(static_cast<const char *>(earlier.constData()), 3), QByteArray("BBB"));
+    QCOMPARE(next.claim(), InstanceSegment::Outcome::Refused);
+    earlier.detach();
+
+    // And a reader written against QSharedMemory finds ours and its three bytes first.
+    QCOMPARE(next.claim(), InstanceSegment::Outcome::Owner);
+    QSharedMemory reader(key);
+    QVERIFY(reader.attach(QSharedMemory::ReadOnly));
+    QCOMPARE(QByteArray(static_cast<const char *>(reader.constData()), 3), QByteArray("AAA"));
+}
+
+void InstanceSegmentTest::clientsStartingTogetherGetOneOwner()
+{
+    const QString key = uniqueKey("together");
+    constexpr int clients = 6;
+    int go[2];
+    int outcomes[2];
+    int release[2];
+    QCOMPARE(pipe(go), 0);
+    QCOMPARE(pipe(outcomes), 0);
+    QCOMPARE(pipe(release), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < clients; ++i) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(go[1]);
+            close(release[1]);
+            char byte = 0;
+            [[maybe_unused]] ssize_t got = ::read(go[0], &byte, 1);
+            {
+                InstanceSegment segment(key);
+                const InstanceSegment::Outcome outcome = segment.claim();
+                const char letter = outcome == InstanceSegment::Outcome::Owner ? 'O'
+                                    : outcome == InstanceSegment::Outcome::AlreadyRunning ? 'A' : 'R';
+                [[maybe_unused]] ssize_t written = write(outcomes[1], &letter, 1);
+                // The owner holds on until every client has decided.
+                [[maybe_unused]] ssize_t ended = ::read(release[0], &byte, 1);
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    close(go[0]);
+    close(outcomes[1]);
+    close(release[0]);
+    const QByteArray starts(clients, 's');
+    QCOMPARE(write(go[1], starts.constData(), size_t(clients)), ssize_t(clients));
+    QByteArray letters;
+    char letter = 0;
+    while (letters.size() < clients && ::read(outcomes[0], &letter, 1) == 1)
+        letters.append(letter);
+    close(release[1]);
+    for (pid_t child : children)
+        waitpid(child, nullptr, 0);
+    close(go[1]);
+    close(outcomes[0]);
+    QCOMPARE(letters.size(), clients);
+    QCOMPARE(letters.count('O'), 1);
+    QVERIFY(!InstanceSegment::held(key));
 }
 
 QTEST_GUILESS_MAIN(InstanceSegmentTest)
