@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ and runs each of them.
-#   scripts/fuzz.sh [MINUTES] [--seconds N] [--jobs N] [--seeds] [--cases] [--build-only|--no-build] [TARGET...]
+#   scripts/fuzz.sh [MINUTES] [--seconds N] [--jobs N] [--seeds] [--cases] [--cases-without LABEL]
+#                   [--build-only|--no-build] [TARGET...]
 # MINUTES (default 10) or --seconds is the time per target (0: build and run none);
 # --jobs runs that many targets at once (default 2); --seeds rewrites the seeds the
 # client's own writers make; --cases first builds and runs, in the same tree and so on
 # the same build of the libraries, the test cases of the core and the simulator under
-# AddressSanitizer and UBSan; --build-only builds what the other options would run, and
+# AddressSanitizer and UBSan (--cases-without leaves out those of a label, which the
+# caller runs itself); --build-only builds what the other options would run, and
 # runs nothing; --no-build runs what an earlier --build-only built, touching neither the
 # tree's configuration nor its build (another build may be running in the tree). Seeds come from fuzz/corpus/<target> and fuzz/regressions/<target>; what a
 # run adds goes to build-fuzz/corpus/<target>. Any finding (crash, leak, undefined
@@ -19,6 +21,7 @@ seeds=0
 cases=0
 build_only=0
 no_build=0
+cases_without=()
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -26,6 +29,7 @@ while [ $# -gt 0 ]; do
     --jobs) jobs=$2; shift 2 ;;
     --seeds) seeds=1; shift ;;
     --cases) cases=1; shift ;;
+    --cases-without) cases=1; cases_without=(--label-exclude "$2"); shift 2 ;;
     --build-only) build_only=1; shift ;;
     --no-build) no_build=1; shift ;;
     [0-9]*) seconds=$(($1 * 60)); shift ;;
@@ -54,7 +58,7 @@ if [ "$cases" = 1 ] && [ "$build_only" = 0 ]; then
   # are left to the contract tests' own counts of live blocks. Two cases more than
   # cores, as in the suites: the longest of them (two clients of one door) mostly
   # waits on its clients.
-  ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build" --output-on-failure \
+  ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build" --output-on-failure ${cases_without[@]+"${cases_without[@]}"} \
     --parallel "$(( $(nproc 2>/dev/null || echo 2) + 2 ))" || cases_status=1
 fi
 [ "$seconds" -gt 0 ] || exit "${cases_status:-0}"

@@ -78,6 +78,7 @@ set +m
 suite_tmp_made=""
 at_exit() {
   kill -TERM -- "-$background" 2>/dev/null || true
+  [ -z "${waiting:-}" ] || pkill -TERM -P "$waiting" 2>/dev/null || true
   [ -z "$suite_tmp_made" ] || rm -rf "$suite_tmp_made"
 }
 trap at_exit EXIT
@@ -123,13 +124,22 @@ FAKETIME_DONT_FAKE_MONOTONIC=1 "${suite_env[@]}" faketime "$midnight" \
 # so the libraries are built once for the two. The cases run while the background may
 # still be building the fuzz targets in that tree: they neither configure nor build it.
 # A finding of any target fails the command; the input is kept in build-fuzz/findings/.
+waiting_log="$top/build/sanitizer-waiting.log"
+waiting=""
 if [ "$have_clang" = 1 ]; then
   phase "sanitizer cases (clang; the header check and the fuzz targets' build beside them)"
   while [ ! -s "$sanitizer_built" ] && kill -0 "$background" 2>/dev/null; do
     sleep 1
   done
   if [ "$(cat "$sanitizer_built" 2>/dev/null)" = 0 ]; then
-    "${suite_env[@]}" "$top/scripts/fuzz.sh" --cases --no-build --seconds 0 --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
+    # The cases labelled "waits" spend most of their time waiting on real time (two
+    # clients of one door: 50 s, a third of it on the processor): they start first and
+    # run on beside the other cases and then the fuzz targets, instead of alone at the end.
+    (cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 "${suite_env[@]}" \
+       ctest --output-on-failure --label-regex '^waits$') >"$waiting_log" 2>&1 &
+    waiting=$!
+    "${suite_env[@]}" "$top/scripts/fuzz.sh" --cases-without '^waits$' --no-build --seconds 0 \
+      --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
   else
     echo "sanitizer cases not run: their build failed (below)"
     status=1
@@ -148,6 +158,11 @@ if [ "$have_clang" = 1 ]; then
     [ "$(cat "$fuzz_built" 2>/dev/null)" = 0 ] && fuzz_build=(--no-build)
     "${suite_env[@]}" "$top/scripts/fuzz.sh" ${fuzz_build[@]+"${fuzz_build[@]}"} --seconds "$fuzz_seconds" \
       --jobs "$(( jobs < 3 ? jobs : 3 ))" || status=1
+  fi
+  if [ -n "$waiting" ]; then
+    phase "sanitizer cases that wait (started with the others)"
+    wait "$waiting" || status=1
+    cat "$waiting_log"
   fi
 else
   echo "fuzz targets skipped: clang++ is missing"
