@@ -54,11 +54,15 @@ SlotState inspect(const QString &key, int slot)
     struct shmid_ds status;
     if (shmctl(*id, IPC_STAT, &status) == -1)
         return state; // not ours to read: ours are made by this user
+    const QByteArray tag = InstanceSegment::tagOf(key);
+    const qsizetype size = qsizetype(status.shm_segsz);
+    // Only a segment of one of our sizes is read: attaching to another program's
+    // would count as one more holder of it for a moment.
+    if (size != InstanceSegment::kSize && size != InstanceSegment::kSize + tag.size())
+        return state;
     const void *address = shmat(*id, nullptr, SHM_RDONLY);
     if (address == reinterpret_cast<void *>(-1))
         return state;
-    const QByteArray tag = InstanceSegment::tagOf(key);
-    const qsizetype size = qsizetype(status.shm_segsz);
     const QByteArray content(static_cast<const char *>(address), int(qMin<qsizetype>(size, InstanceSegment::kSize + tag.size())));
     shmdt(address);
     state.holders = int(status.shm_nattch);
