@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -29,8 +30,22 @@ struct SlotState
     Kind kind = Kind::Free;
     int id = -1;
     int holders = 0;
+    pid_t creator = 0;
     QByteArray word; // the first three bytes; empty while the creator has not written them
+
+    // A client holds it, or is making it right now (made, not yet attached or written).
+    bool inUse() const;
 };
+
+bool processAlive(pid_t pid)
+{
+    return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);
+}
+
+bool SlotState::inUse() const
+{
+    return kind == Kind::Ours && (holders > 0 || (word.isEmpty() && processAlive(creator)));
+}
 
 std::optional<int> segmentId(const QString &keyFile)
 {
@@ -66,6 +81,7 @@ SlotState inspect(const QString &key, int slot)
     const QByteArray content(static_cast<const char *>(address), int(qMin<qsizetype>(size, InstanceSegment::kSize + tag.size())));
     shmdt(address);
     state.holders = int(status.shm_nattch);
+    state.creator = status.shm_cpid;
     // A segment still all zeros is one a starting client has made and not yet written.
     const bool unwritten = content.count('\0') == content.size();
     const bool ourSize = size == InstanceSegment::kSize + tag.size();
@@ -134,14 +150,20 @@ InstanceSegment::Outcome InstanceSegment::claim()
     SlotState states[kSlots];
     for (int slot = 0; slot < kSlots; ++slot)
         states[slot] = inspect(m_key, slot);
-    // A running client of this key decides, whichever slot it found free.
+    // A running client of this key decides, whichever slot it found free; one that
+    // is starting at this moment counts as running.
     for (const SlotState &state : states) {
-        if (state.kind == SlotState::Kind::Ours && state.holders > 0)
-            return state.word == "AAA" ? Outcome::AlreadyRunning : Outcome::Refused;
+        if (state.inUse())
+            return state.word == "AAA" && state.holders > 0 ? Outcome::AlreadyRunning : Outcome::Refused;
     }
+    // What is left of ours was left by clients that died. Removed by another client
+    // starting at the same moment, the slot is free all the same: both try to make it,
+    // and one of them can.
     for (SlotState &state : states) {
-        if (state.kind == SlotState::Kind::Ours && holdersOf(state.id) == 0 && shmctl(state.id, IPC_RMID, nullptr) == 0)
+        if (state.kind == SlotState::Kind::Ours) {
+            shmctl(state.id, IPC_RMID, nullptr);
             state.kind = SlotState::Kind::Free;
+        }
     }
     for (int slot = 0; slot < kSlots; ++slot) {
         if (states[slot].kind != SlotState::Kind::Free)

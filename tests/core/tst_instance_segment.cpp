@@ -107,6 +107,8 @@ private slots:
     void everySlotTakenRefusesAndTouchesNothing();
     void segmentOfAnEarlierClientIsRecognised();
     void clientsStartingTogetherGetOneOwner();
+    void segmentMadeButNotYetWritten_data();
+    void segmentMadeButNotYetWritten();
 };
 
 void InstanceSegmentTest::firstClientOwnsTheSegment()
@@ -301,6 +303,47 @@ void InstanceSegmentTest::clientsStartingTogetherGetOneOwner()
     QCOMPARE(letters.size(), clients);
     QCOMPARE(letters.count('O'), 1);
     QVERIFY(!InstanceSegment::held(key));
+}
+
+void InstanceSegmentTest::segmentMadeButNotYetWritten_data()
+{
+    QTest::addColumn<bool>("makerAlive");
+    QTest::addColumn<bool>("starts");
+    // A client starting this moment: the next start stays away, or two would run.
+    QTest::newRow("its maker starting") << true << false;
+    // Its maker died between making and writing it: it must not keep every start away.
+    QTest::newRow("its maker died") << false << true;
+}
+
+void InstanceSegmentTest::segmentMadeButNotYetWritten()
+{
+    QFETCH(bool, makerAlive);
+    QFETCH(bool, starts);
+    const QString key = uniqueKey("unwritten");
+    const QString keyFile = InstanceSegment::slotKeyFile(key, 0);
+    QFile file(keyFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const key_t ipcKey = ftok(QFile::encodeName(keyFile).constData(), 'Q');
+    const size_t size = size_t(InstanceSegment::kSize + InstanceSegment::tagOf(key).size());
+    if (makerAlive) {
+        QVERIFY(shmget(ipcKey, size, 0600 | IPC_CREAT | IPC_EXCL) != -1);
+    } else {
+        const pid_t maker = fork();
+        if (maker == 0)
+            _exit(shmget(ipcKey, size, 0600 | IPC_CREAT | IPC_EXCL) == -1 ? 1 : 0);
+        int status = -1;
+        QCOMPARE(waitpid(maker, &status, 0), maker);
+        QCOMPARE(status, 0);
+    }
+    const int made = shmget(ipcKey, 0, 0);
+    QVERIFY(made != -1);
+    {
+        InstanceSegment segment(key);
+        QCOMPARE(segment.claim() == InstanceSegment::Outcome::Owner, starts);
+    }
+    shmctl(made, IPC_RMID, nullptr);
+    QFile::remove(keyFile);
 }
 
 QTEST_GUILESS_MAIN(InstanceSegmentTest)
