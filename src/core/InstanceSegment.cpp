@@ -6,10 +6,10 @@
 #include <QSharedMemory>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
