@@ -5,6 +5,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <sys/wait.h>
@@ -92,6 +94,70 @@ private:
     QString m_keyFile;
 };
 
+// A client process: it claims when told to go, tells its outcome, then holds on
+// until it is told to end (normally, its segment let go) or is killed.
+class ClientProcess
+{
+public:
+    explicit ClientProcess(const QString &key)
+    {
+        int toChild[2];
+        int fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            char command = 0;
+            if (::read(toChild[0], &command, 1) == 1) {
+                InstanceSegment segment(key);
+                const InstanceSegment::Outcome outcome = segment.claim();
+                const char letter = outcome == InstanceSegment::Outcome::Owner ? 'O'
+                                    : outcome == InstanceSegment::Outcome::AlreadyRunning ? 'A' : 'R';
+                [[maybe_unused]] ssize_t written = write(fromChild[1], &letter, 1);
+                [[maybe_unused]] ssize_t ended = ::read(toChild[0], &command, 1);
+            }
+            _exit(0);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        m_commands = toChild[1];
+        m_outcomes = fromChild[0];
+    }
+    ~ClientProcess() { end(); }
+    void go() { [[maybe_unused]] ssize_t written = write(m_commands, "g", 1); }
+    char outcome()
+    {
+        char letter = 0;
+        return ::read(m_outcomes, &letter, 1) == 1 ? letter : '?';
+    }
+    void end() { stop(0); }
+    void kill() { stop(SIGKILL); }
+
+private:
+    void stop(int signal)
+    {
+        if (m_pid <= 0)
+            return;
+        // Told by a byte: the end of the pipe is no signal, as the clients forked
+        // after this one hold its write end too.
+        if (signal) {
+            ::kill(m_pid, signal);
+        } else {
+            [[maybe_unused]] ssize_t written = write(m_commands, "e", 1);
+        }
+        close(m_commands);
+        waitpid(m_pid, nullptr, 0);
+        close(m_outcomes);
+        m_pid = -1;
+    }
+
+    pid_t m_pid = -1;
+    int m_commands = -1;
+    int m_outcomes = -1;
+};
+
 class InstanceSegmentTest : public QObject
 {
     Q_OBJECT
@@ -109,6 +175,7 @@ private slots:
     void clientsStartingTogetherGetOneOwner();
     void segmentMadeButNotYetWritten_data();
     void segmentMadeButNotYetWritten();
+    void seededStartsEndsKillsAndForeignSegments();
 };
 
 void InstanceSegmentTest::firstClientOwnsTheSegment()
@@ -344,6 +411,84 @@ void InstanceSegmentTest::segmentMadeButNotYetWritten()
     }
     shmctl(made, IPC_RMID, nullptr);
     QFile::remove(keyFile);
+}
+
+// Clients start (one or three at once), end, are killed, mark a restart, while other
+// programs' segments come and go at our keys. Judged from what happened: one client
+// at most runs; a start fails exactly while one runs, silently once it marked its
+// restart; the segment is held exactly while one runs; no other program's segment
+// changes.
+void InstanceSegmentTest::seededStartsEndsKillsAndForeignSegments()
+{
+    constexpr int seeds = 20;
+    constexpr int steps = 25;
+    for (int seed = 1; seed <= seeds; ++seed) {
+        QRandomGenerator random{quint32(seed)};
+        const QString key = uniqueKey("sequence");
+        std::unique_ptr<ClientProcess> owner;
+        bool deadClientsSegment = false; // a killed client's, until the next start takes it over
+        bool restartMarked = false;
+        std::map<int, std::unique_ptr<PlantedSegment>> foreign;
+        for (int step = 0; step < steps; ++step) {
+            const QByteArray where = QByteArray("seed ") + QByteArray::number(seed) + " step " + QByteArray::number(step);
+            const int event = random.bounded(7);
+            if (event <= 1) {
+                const int together = event == 0 ? 1 : 3;
+                std::vector<std::unique_ptr<ClientProcess>> starting;
+                for (int i = 0; i < together; ++i)
+                    starting.push_back(std::make_unique<ClientProcess>(key));
+                for (auto &client : starting)
+                    client->go();
+                const bool wasRunning = bool(owner);
+                for (auto &client : starting) {
+                    const char outcome = client->outcome();
+                    if (outcome == 'O') {
+                        QVERIFY2(!owner, (where + ": a second client runs").constData());
+                        owner = std::move(client);
+                        restartMarked = false;
+                        continue;
+                    }
+                    if (wasRunning)
+                        QVERIFY2(outcome == (restartMarked ? 'R' : 'A'), (where + ": outcome " + outcome).constData());
+                    client->end();
+                }
+                QVERIFY2(owner, (where + ": nobody runs after a start").constData());
+                deadClientsSegment = false;
+            } else if (event == 2 && owner) {
+                owner->end();
+                owner.reset();
+            } else if (event == 3 && owner) {
+                owner->kill();
+                owner.reset();
+                deadClientsSegment = true;
+            } else if (event == 4) {
+                QCOMPARE(InstanceSegment::markRestart(key), bool(owner) || deadClientsSegment);
+                restartMarked = bool(owner);
+            } else if (event == 5) {
+                const int slot = random.bounded(3);
+                if (!foreign.count(slot)) {
+                    auto planted = std::make_unique<PlantedSegment>(InstanceSegment::slotKeyFile(key, slot),
+                                                                    QByteArray("another program's ") + where,
+                                                                    random.bounded(2) == 1);
+                    if (planted->planted())
+                        foreign[slot] = std::move(planted);
+                }
+            } else if (event == 6 && !foreign.empty()) {
+                foreign.erase(foreign.begin());
+            }
+            QVERIFY2(InstanceSegment::held(key) == bool(owner), (where + ": held is not whether a client runs").constData());
+            if (owner)
+                QVERIFY2(InstanceSegment::read(key) == (restartMarked ? "BBB" : "AAA"), where.constData());
+            for (const auto &entry : foreign)
+                QVERIFY2(entry.second->content().startsWith("another program's "),
+                         (where + ": another program's segment changed").constData());
+        }
+        owner.reset();
+        foreign.clear();
+        // What a killed client left is taken over and let go by the next start.
+        InstanceSegment last(key);
+        QCOMPARE(last.claim(), InstanceSegment::Outcome::Owner);
+    }
 }
 
 QTEST_GUILESS_MAIN(InstanceSegmentTest)
