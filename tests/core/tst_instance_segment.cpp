@@ -489,6 +489,9 @@ void InstanceSegmentTest::seededStartsEndsKillsAndForeignSegments()
         InstanceSegment last(key);
         QCOMPARE(last.claim(), InstanceSegment::Outcome::Owner);
     }
+    // A killed client's key file stays, as QSharedMemory's does; the test's go with it.
+    for (int slot = 0; slot < InstanceSegment::kSlots; ++slot)
+        QFile::remove(InstanceSegment::slotKeyFile(uniqueKey("sequence"), slot));
 }
 
 QTEST_GUILESS_MAIN(InstanceSegmentTest)
