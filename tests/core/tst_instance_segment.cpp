@@ -325,50 +325,18 @@ void InstanceSegmentTest::segmentOfAnEarlierClientIsRecognised()
 void InstanceSegmentTest::clientsStartingTogetherGetOneOwner()
 {
     const QString key = uniqueKey("together");
-    constexpr int clients = 6;
-    int go[2];
-    int outcomes[2];
-    int release[2];
-    QCOMPARE(pipe(go), 0);
-    QCOMPARE(pipe(outcomes), 0);
-    QCOMPARE(pipe(release), 0);
-    std::vector<pid_t> children;
-    for (int i = 0; i < clients; ++i) {
-        const pid_t child = fork();
-        if (child == 0) {
-            close(go[1]);
-            close(release[1]);
-            char byte = 0;
-            [[maybe_unused]] ssize_t got = ::read(go[0], &byte, 1);
-            {
-                InstanceSegment segment(key);
-                const InstanceSegment::Outcome outcome = segment.claim();
-                const char letter = outcome == InstanceSegment::Outcome::Owner ? 'O'
-                                    : outcome == InstanceSegment::Outcome::AlreadyRunning ? 'A' : 'R';
-                [[maybe_unused]] ssize_t written = write(outcomes[1], &letter, 1);
-                // The owner holds on until every client has decided.
-                [[maybe_unused]] ssize_t ended = ::read(release[0], &byte, 1);
-            }
-            _exit(0);
-        }
-        children.push_back(child);
-    }
-    close(go[0]);
-    close(outcomes[1]);
-    close(release[0]);
-    const QByteArray starts(clients, 's');
-    QCOMPARE(write(go[1], starts.constData(), size_t(clients)), ssize_t(clients));
+    std::vector<std::unique_ptr<ClientProcess>> clients;
+    for (int i = 0; i < 6; ++i)
+        clients.push_back(std::make_unique<ClientProcess>(key));
+    for (auto &client : clients)
+        client->go();
+    // Each holds on to what it has until all have decided.
     QByteArray letters;
-    char letter = 0;
-    while (letters.size() < clients && ::read(outcomes[0], &letter, 1) == 1)
-        letters.append(letter);
-    close(release[1]);
-    for (pid_t child : children)
-        waitpid(child, nullptr, 0);
-    close(go[1]);
-    close(outcomes[0]);
-    QCOMPARE(letters.size(), clients);
+    for (auto &client : clients)
+        letters.append(client->outcome());
     QCOMPARE(letters.count('O'), 1);
+    QCOMPARE(letters.count('?'), 0);
+    clients.clear();
     QVERIFY(!InstanceSegment::held(key));
 }
 
