@@ -12,6 +12,12 @@
 // and the client then takes the next of a few slots, each keyed from a file of
 // its own. Every reader and writer looks through all the slots. A bare 3-byte
 // segment in the first slot is one an earlier client made, and counts as ours.
+//
+// A segment of ours is in use while a process is attached to it, or while the
+// process that made it lives and has not written it yet (a client starting at
+// this moment). One in use decides a start; any other of ours was left by a
+// client that died and is removed. At most one client per key can then own one:
+// making a segment at a key fails while one exists there.
 
 #include <QByteArray>
 #include <QString>
