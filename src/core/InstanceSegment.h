@@ -16,8 +16,10 @@
 // A segment of ours is in use while a process is attached to it, or while the
 // process that made it lives and has not written it yet (a client starting at
 // this moment). One in use decides a start; any other of ours was left by a
-// client that died and is removed. At most one client per key can then own one:
-// making a segment at a key fails while one exists there.
+// client that died and is removed. Making a segment at a key fails while one
+// exists there, so of clients starting together only one can own one, as long
+// as they find the same slots free: another program's segment leaving a slot in
+// the instant between their looks could let each make one in a different slot.
 
 #include <QByteArray>
 #include <QString>
