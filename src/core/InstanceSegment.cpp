@@ -11,6 +11,7 @@
 #include <optional>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -112,6 +113,33 @@ std::optional<SlotState> findOurs(const QString &key)
     return found;
 }
 
+// Clients of one key starting at the same moment take turns over the look through
+// the slots and the making: each could otherwise find a different slot free, as
+// another program's segment leaves one, and both would own a segment. The lock
+// file stays beside the key files, one per key, as QSharedMemory's semaphore key
+// file did; readable by all, so that another user's clients can open it too.
+class ClaimTurn
+{
+public:
+    explicit ClaimTurn(const QString &key)
+    {
+        const QByteArray path = QFile::encodeName(InstanceSegment::slotKeyFile(key, 0) + QStringLiteral(".lock"));
+        m_fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (m_fd != -1)
+            flock(m_fd, LOCK_EX); // released when the descriptor closes, or the process dies
+    }
+    ~ClaimTurn()
+    {
+        if (m_fd != -1)
+            ::close(m_fd);
+    }
+    ClaimTurn(const ClaimTurn &) = delete;
+    ClaimTurn &operator=(const ClaimTurn &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 int holdersOf(int id)
 {
     struct shmid_ds status;
@@ -147,6 +175,7 @@ QByteArray InstanceSegment::tagOf(const QString &key)
 InstanceSegment::Outcome InstanceSegment::claim()
 {
     release();
+    const ClaimTurn turn(m_key);
     SlotState states[kSlots];
     for (int slot = 0; slot < kSlots; ++slot)
         states[slot] = inspect(m_key, slot);

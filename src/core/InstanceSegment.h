@@ -16,10 +16,10 @@
 // A segment of ours is in use while a process is attached to it, or while the
 // process that made it lives and has not written it yet (a client starting at
 // this moment). One in use decides a start; any other of ours was left by a
-// client that died and is removed. Making a segment at a key fails while one
-// exists there, so of clients starting together only one can own one, as long
-// as they find the same slots free: another program's segment leaving a slot in
-// the instant between their looks could let each make one in a different slot.
+// client that died and is removed. Clients starting at the same moment take
+// turns over the look and the making (a lock file per key, held with flock()),
+// and making a segment at a key fails while one exists there: one of them owns
+// a segment, the others find it in use.
 
 #include <QByteArray>
 #include <QString>

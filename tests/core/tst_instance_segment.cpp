@@ -460,6 +460,7 @@ void InstanceSegmentTest::seededStartsEndsKillsAndForeignSegments()
     // A killed client's key file stays, as QSharedMemory's does; the test's go with it.
     for (int slot = 0; slot < InstanceSegment::kSlots; ++slot)
         QFile::remove(InstanceSegment::slotKeyFile(uniqueKey("sequence"), slot));
+    QFile::remove(InstanceSegment::slotKeyFile(uniqueKey("sequence"), 0) + QStringLiteral(".lock"));
 }
 
 QTEST_GUILESS_MAIN(InstanceSegmentTest)
