@@ -241,6 +241,9 @@ void InstanceSegment::release()
 {
     if (!m_address)
         return;
+    // In turn with starting clients: one could otherwise make its segment from the
+    // key file removed here, and the next start, keyed from a new file, not find it.
+    const ClaimTurn turn(m_key);
     shmdt(m_address);
     m_address = nullptr;
     if (holdersOf(m_id) == 0) {
