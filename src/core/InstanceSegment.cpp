@@ -125,8 +125,12 @@ public:
     {
         const QByteArray path = QFile::encodeName(InstanceSegment::slotKeyFile(key, 0) + QStringLiteral(".lock"));
         m_fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-        if (m_fd != -1)
-            flock(m_fd, LOCK_EX); // released when the descriptor closes, or the process dies
+        // Released when the descriptor closes, or the process dies.
+        int locked = -1;
+        while (m_fd != -1 && (locked = flock(m_fd, LOCK_EX)) == -1 && errno == EINTR) {
+        }
+        if (locked == -1)
+            qCWarning(lcCore) << "starting without a turn over the instance segment:" << path << std::strerror(errno);
     }
     ~ClaimTurn()
     {
